@@ -1,0 +1,36 @@
+# Shared by run.sh and test.sh: install the Debian packages the build needs when they are missing,
+# then configure and build incrementally into build/.
+set -euo pipefail
+
+TESSARO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TESSARO_BUILD="${TESSARO_BUILD:-$TESSARO_ROOT/build}"
+
+tessaro_packages=(
+    cmake ninja-build g++ ccache pkg-config
+    qt6-base-dev qt6-translations-l10n qt6-image-formats-plugins libgl-dev
+    libsqlite3-dev libgtest-dev libbenchmark-dev
+    fonts-dejavu-core
+)
+
+tessaro_install_missing() {
+    local missing=()
+    for p in "${tessaro_packages[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing missing packages: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+tessaro_build() {
+    local generator=()
+    command -v ninja >/dev/null && generator=(-G Ninja)
+    if [ ! -f "$TESSARO_BUILD/CMakeCache.txt" ]; then
+        cmake -S "$TESSARO_ROOT" -B "$TESSARO_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    fi
+    cmake --build "$TESSARO_BUILD" --parallel "$(nproc)"
+}
