@@ -1,0 +1,12 @@
+#pragma once
+
+class QLineEdit;
+
+namespace ui {
+
+// Focus look of the editors' text boxes: the whole text selected, bold, light blue background.
+void EvidenziaCampo(QLineEdit* field);
+// Back to the normal look when the field loses the focus.
+void RipristinaCampo(QLineEdit* field);
+
+}  // namespace ui
