@@ -1,0 +1,10 @@
+#include "platform/appstate.h"
+
+namespace platform {
+
+AppState& appState() {
+    static AppState state;
+    return state;
+}
+
+}  // namespace platform
