@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace data {
+
+class Connection;
+class Recordset;
+
+// One connection to a database file of the program (the main database or the log database).
+// Every screen opens its own. Statements are written in the program's dialect (bracketed names,
+// names in any case, #MM/DD/YYYY# dates, text in double or single quotes, like with * and ?, top N,
+// month()/year()/day(), booleans -1/0 and true/false); values coming from users, files or other
+// records are passed as positional '?' parameters, never pasted into the text.
+// Every failing operation throws DbError.
+class Database {
+public:
+    // Opens an existing database file of the program. The connect string carries the password as
+    // ";PWD=<password>": a file created with a password refuses any other (BadPassword); a file
+    // without one accepts any. A missing file, a file that is not a database of this program and
+    // a file written by a newer version are refused; nothing is created or changed here.
+    static std::unique_ptr<Database> open(const QString& path,
+                                          const QString& connect = QStringLiteral(";PWD="));
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // A record set on a select statement. A select of columns of a single table (no join, group,
+    // aggregate, distinct or union) is updatable; any other statement gives a read-only set.
+    std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {});
+    // Runs a statement that returns no records; returns the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row, converted like a record set value; null when no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Guard of a transaction: rolls back on destruction unless commit() was called. Guards nest:
+    // an inner guard is a savepoint, rolled back alone or released into the outer transaction.
+    class Transaction {
+    public:
+        explicit Transaction(Database& database);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        std::shared_ptr<Connection> m_connection;
+        QString m_savepoint;
+        bool m_done = false;
+    };
+    Transaction transaction();
+
+    // Closes the connection; record sets opened on it fail from then on. Closing twice is harmless.
+    void close();
+    bool isOpen() const;
+    QString path() const;
+
+private:
+    explicit Database(std::shared_ptr<Connection> connection);
+
+    std::shared_ptr<Connection> m_connection;
+};
+
+// The main database: creates it with its schema and first contents when the file is missing or
+// empty, upgrades a file of an older version in place, and refuses (NotADatabase or NewerVersion,
+// with an Italian description) a file that is not a database of this program or is newer; a refused
+// file is left untouched.
+std::unique_ptr<Database> openMain(const QString& path, const QString& connect = QStringLiteral(";PWD="));
+
+// Creates the log database (table debby) protected by the password. Refuses a path that exists.
+void createLogDatabase(const QString& path, const QString& password);
+
+// Writes a compacted copy of the database at source into target, which must not exist. The source
+// must not be open anywhere. On failure nothing is left at target.
+void compactDatabase(const QString& source, const QString& target);
+
+// Checks the database at path and repairs it in place: rebuilds the indexes and, when the file is
+// still damaged, copies whatever can be read into a fresh file that replaces it (the damaged file is
+// kept beside it as "<name>.damaged"). The file must not be open anywhere.
+void repairDatabase(const QString& path);
+
+}  // namespace data
