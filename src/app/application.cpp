@@ -1,0 +1,56 @@
+#include "app/application.h"
+
+#include "app/mdifatturazione.h"
+#include "app/startup.h"
+#include "data/dberror.h"
+#include "platform/appstate.h"
+#include "platform/dialogs.h"
+#include "ui/qtdialogs.h"
+#include "ui/screens.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace app {
+
+namespace {
+
+// Qt's own Italian texts for its standard buttons and dialogs ("Sì", "No", "Annulla").
+void installItalian(QApplication& application) {
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+}  // namespace
+
+void registerScreens(MDIFatturazione& window) { Q_UNUSED(window); }
+
+int Main(QApplication& application) {
+    installItalian(application);
+    ui::QtDialogs startupDialogs;
+    platform::setDialogs(&startupDialogs);
+    try {
+        InizializzaStato();
+    } catch (const data::DbError& e) {
+        // A file the program cannot use is left as it is; the user is told why and nothing starts.
+        platform::dialogs().message(e.description(), platform::appState().TitoloApplicazione,
+                                    platform::Icon::Critical);
+        platform::setDialogs(nullptr);
+        return 1;
+    }
+    platform::setDialogs(nullptr);
+    QApplication::setApplicationDisplayName(platform::appState().TitoloApplicazione);
+
+    MDIFatturazione window;
+    registerScreens(window);
+    window.showMaximized();
+    return application.exec();
+}
+
+}  // namespace app

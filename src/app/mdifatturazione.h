@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMdiArea;
+
+namespace ui {
+class QtDialogs;
+class Screens;
+}  // namespace ui
+
+namespace app {
+
+struct MenuEntry;
+
+// The main window: a multiple-document frame on a background picture whose menu bar opens every
+// other screen. It owns the screens' one-instance registry and the dialogs service.
+class MDIFatturazione : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MDIFatturazione(QWidget* parent = nullptr);
+    ~MDIFatturazione() override;
+
+    // Gives a menu entry its action; entries that only open a registered screen have one already.
+    void setHandler(const QString& entryName, std::function<void()> handler);
+    QAction* entry(const QString& name) const { return m_actions.value(name); }
+    ui::Screens& screens() const { return *m_screens; }
+    QMdiArea* area() const { return m_area; }
+
+    // "&Esci": the program ends at once; open screens are not asked to close.
+    void mnuEsciItem_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void trigger(const MenuEntry& entry);
+
+    QMdiArea* m_area;
+    std::unique_ptr<ui::Screens> m_screens;
+    std::unique_ptr<ui::QtDialogs> m_dialogs;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, std::function<void()>> m_handlers;
+};
+
+}  // namespace app

@@ -1,0 +1,134 @@
+#include "diagnostics/deb.h"
+
+#include "data/database.h"
+#include "data/recordset.h"
+#include "platform/appstate.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace diagnostics {
+
+namespace {
+
+const QString kMissingDatabase = QStringLiteral("Impossibile trovare il file deb.mdb nel percorso specificato");
+const QString kLoggerTitle = QStringLiteral("dbg.dll");
+
+// Plain-text viewers tried in order when the desktop has no association for text files.
+const char* const kTextViewers[] = {"gedit", "gnome-text-editor", "mousepad", "kate", "kwrite",
+                                    "xed",   "pluma",             "leafpad",  "featherpad"};
+
+QString timeStamp() { return platform::clock().now().toString(QStringLiteral("HH:mm:ss")); }
+
+}  // namespace
+
+QString logNumber(int number) {
+    return (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number) + QLatin1Char(' ');
+}
+
+Deb& Deb::instance() {
+    static Deb deb;
+    return deb;
+}
+
+Deb::Deb() : m_password(platform::setting(QStringLiteral("log/password"))) {}
+
+QString Deb::dayFileName() { return platform::clock().today().toString(QStringLiteral("yyyyMMdd")) + ".log"; }
+
+QString Deb::logFolder() { return platform::programPath(QStringLiteral("log")); }
+
+void Deb::appendLine(const QString& name, const QString& folder, const QString& body) {
+    const QString file = name.trimmed().isEmpty()
+                             ? platform::clock().today().toString(QStringLiteral("yyMMdd")) + ".log"
+                             : name;
+    const QString dir = folder.trimmed().isEmpty() ? logFolder() : folder;
+    if (!QDir().mkpath(dir))
+        throw platform::Error(75, QStringLiteral("Impossibile creare la cartella del log: ") + dir);
+    QFile out(QDir(dir).filePath(file));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw platform::Error(75, QStringLiteral("Impossibile scrivere il file di log: ") + out.fileName());
+    QTextStream(&out) << timeStamp() << ": <" << body << ">\r\n";
+}
+
+void Deb::WriteLog(const QString& strNomeLog, const QString& strNota, const QString& strPath) {
+    appendLine(strNomeLog, strPath, strNota);
+}
+
+void Deb::WriteErrLog(const platform::Error& oErr, const QString& strLogName, const QString& strCallingSub,
+                      const QString& strNota, const QString& strPath) {
+    appendLine(strLogName, strPath,
+               logNumber(oErr.number()) + "><" + oErr.description() + "><" + strCallingSub + "><" + strNota);
+}
+
+bool Deb::logDatabaseExists(QString& path) const {
+    if (path.trimmed().isEmpty()) path = QDir(logFolder()).filePath(QStringLiteral("deb.mdb"));
+    if (QFileInfo::exists(path)) return true;
+    platform::dialogs().message(kMissingDatabase, kLoggerTitle, platform::Icon::Warning);
+    return false;
+}
+
+void Deb::WriteDbLog(const QString& strClassName, const QString& strNota, const QString& strPath) {
+    QString path = strPath;
+    if (!logDatabaseExists(path)) return;
+    auto db = data::Database::open(path, QStringLiteral(";PWD=") + m_password);
+    auto rs = db->openRecordset(QStringLiteral("select * from debby where deb_id = 0"));
+    rs->addNew();
+    rs->setValue(QStringLiteral("deb_Classe"), strClassName.left(5));
+    rs->setValue(QStringLiteral("deb_Data_Ora"), platform::clock().now().toString(QStringLiteral("yyddMM HH.mm.ss")));
+    rs->setValue(QStringLiteral("deb_Err_Nota"), strNota.left(100));
+    rs->update();
+    rs->close();
+    db->close();
+}
+
+void Deb::WriteDbErrLog(const platform::Error& oErr, const QString& strClassName, const QString& strCallingSub,
+                        const QString& strNota, const QString& strPath) {
+    QString path = strPath;
+    if (!logDatabaseExists(path)) return;
+    // Both writers use the logger's one password: a second password of its own would leave this
+    // writer unable to open the file the other one can.
+    auto db = data::Database::open(path, QStringLiteral(";PWD=") + m_password);
+    auto rs = db->openRecordset(QStringLiteral("select * from debby where deb_id = 0"));
+    rs->addNew();
+    rs->setValue(QStringLiteral("deb_Classe"), strClassName.left(5));
+    rs->setValue(QStringLiteral("deb_Data_Ora"), platform::clock().now().toString(QStringLiteral("yyddMM HH.mm.ss")));
+    rs->setValue(QStringLiteral("deb_Err_Descrizione"), oErr.description().left(50));
+    rs->setValue(QStringLiteral("deb_err_Numero"), oErr.number());
+    rs->setValue(QStringLiteral("deb_Err_Routine"), strCallingSub.left(30));
+    rs->setValue(QStringLiteral("deb_Err_Nota"), strNota.left(100));
+    rs->update();
+    rs->close();
+    db->close();
+}
+
+void Deb::WriteStandardMsg(const platform::Error& oErr) {
+    platform::dialogs().message(QStringLiteral("Si è verificato un errore durante l'esecuzione del programma.\r\n"
+                                               "Errore numero: ") +
+                                    QString::number(oErr.number()) + QStringLiteral("\r\nDescrizione: ") +
+                                    oErr.description(),
+                                QStringLiteral("Errore"), platform::Icon::Critical);
+}
+
+void Deb::ReadLog(const QString& strLogName) {
+    platform::Shell& shell = platform::shell();
+    bool started = shell.openDocument(strLogName);
+    for (const char* viewer : kTextViewers) {
+        if (started) break;
+        const QString program = shell.findProgram(QString::fromLatin1(viewer));
+        if (!program.isEmpty()) started = shell.startProgram(program, {strLogName});
+    }
+    if (!started)
+        platform::dialogs().message(
+            QStringLiteral("Errore nell'esecuzione di ReadLog in Dbg.dll. Potrebbe essere impossibile visualizzare il "
+                           "file log."),
+            platform::appState().TitoloApplicazione, platform::Icon::Critical);
+}
+
+}  // namespace diagnostics

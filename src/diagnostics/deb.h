@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/error.h"
+
+#include <QString>
+
+namespace diagnostics {
+
+// The program's logger: the standard error box, the day's text files in the folder "log" beside
+// the program, and the records of the log database "log/deb.mdb". One instance serves the whole
+// program; no file or database stays open between calls.
+class Deb {
+public:
+    static Deb& instance();
+
+    // Appends "HH:MM:SS: <text>" to a log file. Empty name: the day's "YYMMDD.log"; empty
+    // folder: the program's "log" folder, created when missing.
+    void WriteLog(const QString& strNomeLog, const QString& strNota, const QString& strPath = {});
+    // Appends "HH:MM:SS: < n ><description><routine><note>" for an error.
+    void WriteErrLog(const platform::Error& oErr, const QString& strLogName, const QString& strCallingSub,
+                     const QString& strNota, const QString& strPath = {});
+    // Adds an event record to the log database; a missing file is reported and nothing is written.
+    void WriteDbLog(const QString& strClassName, const QString& strNota, const QString& strPath = {});
+    // Adds an error record to the log database.
+    void WriteDbErrLog(const platform::Error& oErr, const QString& strClassName, const QString& strCallingSub,
+                       const QString& strNota, const QString& strPath = {});
+    // The standard error box: title "Errore", critical icon, number and description.
+    void WriteStandardMsg(const platform::Error& oErr);
+    // Opens a log text file in a plain-text viewer; reports its own failures.
+    void ReadLog(const QString& strLogName);
+
+    // The password of the log database, read from the installation's settings.
+    QString password() const { return m_password; }
+    // The day's file name of the failure convention: "yyyymmdd.log".
+    static QString dayFileName();
+    static QString logFolder();
+
+private:
+    Deb();
+    bool logDatabaseExists(QString& path) const;
+    void appendLine(const QString& name, const QString& folder, const QString& body);
+
+    QString m_password;
+};
+
+// How a number is written into a log line: a blank before a number that is not negative and a
+// blank after every number (" 13 ", "-2 ").
+QString logNumber(int number);
+
+}  // namespace diagnostics
