@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// Names of the toolbar pictures, in the order of the editors' buttons, then the hand-back one.
+QStringList toolbarPictureNames();
+
+enum class ToolLook { Normal, Hover, Down };
+// A 32×32 toolbar picture with a transparent background.
+QImage toolbarPicture(const QString& name, ToolLook look);
