@@ -1,0 +1,87 @@
+#include "app/frmhelp.h"
+
+#include "app/picklistmodel.h"
+#include "app/picklistquery.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "platform/appstate.h"
+#include "ui/waitcursor.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListView>
+#include <QScreen>
+
+namespace app {
+
+namespace {
+
+// The list as designed, in twips (15 to a pixel); the window is the list and its frame.
+constexpr int kTwipsPerPixel = 15;
+constexpr int kListWidthTwips = 3855;
+constexpr int kListHeightTwips = 5520;
+
+constexpr int pixels(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+}  // namespace
+
+frmHelp::frmHelp(const ui::PickRequest& request, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_request(request),
+      m_model(new PickListModel(this)),
+      m_list(new QListView(this)) {
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(QString());
+    setModal(true);
+
+    m_list->setObjectName(QStringLiteral("pickList"));
+    m_list->setModel(m_model);
+    m_list->setUniformItemSizes(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setGeometry(0, 0, pixels(kListWidthTwips), pixels(kListHeightTwips));
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::doubleClicked, this, &frmHelp::choose);
+
+    setFixedSize(pixels(kListWidthTwips), pixels(kListHeightTwips));
+}
+
+void frmHelp::load() {
+    ui::WaitCursor wait;
+    placeOnScreen();
+    m_result = {};
+    const QString sql = pickListStatement(m_request);
+    const platform::AppState& state = platform::appState();
+    auto database = data::Database::open(state.PathDatabase, state.connectString());
+    const auto records = database->openRecordset(sql);
+    m_model->load(*records);
+}
+
+void frmHelp::placeOnScreen() {
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    move(area.x() + area.width() / 2, area.y() + std::max(0, (area.height() - height()) / 2));
+}
+
+bool frmHelp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (m_list->currentIndex().isValid()) choose(m_list->currentIndex());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmHelp::choose(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    m_result.QrySelected = index.data(PickListModel::CodeRole);
+    m_result.QryText = index.data(Qt::DisplayRole).toString();
+    accept();
+}
+
+}  // namespace app
