@@ -1,0 +1,45 @@
+#include "tables/settingsfields.h"
+
+namespace tables {
+
+namespace {
+
+SettingsField text(const char* label, const char* objectName, int maxLength, const char* column,
+                   bool highlighted = false) {
+    return {SettingsField::Kind::Text,
+            QString::fromUtf8(label),
+            QString::fromUtf8(objectName),
+            QString::fromUtf8(column),
+            maxLength,
+            highlighted};
+}
+
+SettingsField check(const char* label, const char* objectName, const char* column) {
+    return {SettingsField::Kind::Check, QString::fromUtf8(label), QString::fromUtf8(objectName),
+            QString::fromUtf8(column)};
+}
+
+}  // namespace
+
+const QList<SettingsField>& settingsFields() {
+    static const QList<SettingsField> fields = {
+        text("Ragione sociale", "txtRagioneSociale", 120, "imp_Denominazione", true),
+        text("Indirizzo", "txtIndirizzo", 255, "imp_Indirizzo", true),
+        text("Cap - Località", "txtCap", 8, "imp_CAP", true),
+        text("", "txtLocalita", 120, "imp_Localita", true),
+        text("Partita IVA", "txtPartitaIVA", 25, "imp_Partita_Iva", true),
+        text("Codice Fiscale", "txtCodiceFiscale", 25, "imp_Codice_Fiscale"),
+        text("Camera di Commercio", "txtCameraCommercio", 25, "imp_Camera_Commercio"),
+        check("Stampa Intestazione in Fatture e Preventivi", "chkIntestazione", "imp_Stampa_Intestazione"),
+        text("Banca", "txtBanca", 120, "imp_Banca"),
+        text("Conto Corrente", "txtContoCorrente", 255, "imp_Conto"),
+        text("ABI - CAB - CIN", "txtABI", 8, "imp_ABI"),
+        text("", "txtCAB", 8, "imp_CAB"),
+        text("", "txtCIN", 8, "imp_CIN"),
+        text("Codice IBAN", "txtPath", 255, "imp_Path_Acroread"),
+        check("Stampa Dati Bancari in Fattura", "chkStampaBanca", "imp_Stampa_Banca"),
+    };
+    return fields;
+}
+
+}  // namespace tables

@@ -1,0 +1,44 @@
+#include "tables/settingsrecord.h"
+
+#include "data/database.h"
+#include "data/recordset.h"
+#include "tables/settingsfields.h"
+
+namespace tables {
+
+namespace {
+
+const QString kStatement = QStringLiteral("select * from impostazione");
+
+}  // namespace
+
+SettingsValues readSettings(data::Database& database) {
+    const auto rs = database.openRecordset(kStatement);
+    SettingsValues values;
+    for (const SettingsField& field : settingsFields()) {
+        const QVariant stored = rs->isEmpty() ? QVariant() : rs->value(field.column);
+        if (field.kind == SettingsField::Kind::Check)
+            values.insert(field.column, !stored.isNull() && stored.toLongLong() != 0);
+        else
+            values.insert(field.column, stored.isNull() ? QString() : stored.toString());
+    }
+    return values;
+}
+
+void saveSettings(data::Database& database, const SettingsValues& values) {
+    const auto rs = database.openRecordset(kStatement);
+    if (rs->isEmpty())
+        rs->addNew();
+    else
+        rs->edit();
+    for (const SettingsField& field : settingsFields()) {
+        const QVariant value = values.value(field.column);
+        if (field.kind == SettingsField::Kind::Check)
+            rs->setValue(field.column, value.toBool());
+        else
+            rs->setValue(field.column, value.toString());
+    }
+    rs->update();
+}
+
+}  // namespace tables
