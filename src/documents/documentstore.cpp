@@ -1,0 +1,38 @@
+#include "documents/documentstore.h"
+
+#include "data/database.h"
+#include "data/recordset.h"
+#include "documents/numbertext.h"
+#include "platform/appstate.h"
+
+namespace documents {
+
+std::unique_ptr<data::Database> openMainDatabase() {
+    const platform::AppState& state = platform::appState();
+    return data::Database::open(state.PathDatabase, state.connectString());
+}
+
+QVariant storedNumber(const DocumentKind& kind, const QVariant& number) {
+    if (kind.numberType == NumberType::Integer)
+        return static_cast<qlonglong>(leadingNumber(number.toString()));
+    return number.toString();
+}
+
+void CancellaDettagli(data::Database& database, const DocumentKind& kind, const QVariant& number) {
+    database.execute(QStringLiteral("delete from [") + kind.lineTable + QStringLiteral("] where ") +
+                         kind.lineNumberField + QStringLiteral(" = ?"),
+                     {storedNumber(kind, number)});
+}
+
+Totals sumLines(const DocumentKind& kind, const data::Recordset& lines) {
+    const QString amount = kind.column(LineColumn::Amount).field;
+    const QString total = kind.column(LineColumn::Total).field;
+    Totals sums;
+    for (int i = 0; i < lines.recordCount(); ++i) {
+        sums.imponibile += numericValue(lines.valueAt(i, amount)).value_or(0);
+        sums.totale += numericValue(lines.valueAt(i, total)).value_or(0);
+    }
+    return sums;
+}
+
+}  // namespace documents

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "documents/documentkind.h"
+
+#include <QVariant>
+#include <memory>
+
+namespace data {
+class Database;
+class Recordset;
+}  // namespace data
+
+namespace documents {
+
+// A connection of its own to the main database, as every routine of the editors opens one.
+std::unique_ptr<data::Database> openMainDatabase();
+
+// The number as the line table stores it: text, or a whole number for quotes.
+QVariant storedNumber(const DocumentKind& kind, const QVariant& number);
+
+// Deletes the lines of a number.
+void CancellaDettagli(data::Database& database, const DocumentKind& kind, const QVariant& number);
+
+// The two totals of a document's header: the sums of the lines' amounts and amounts with VAT.
+// A line without an amount counts as nothing.
+struct Totals {
+    double imponibile = 0;
+    double totale = 0;
+};
+Totals sumLines(const DocumentKind& kind, const data::Recordset& lines);
+
+}  // namespace documents

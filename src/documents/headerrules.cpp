@@ -1,0 +1,37 @@
+#include "documents/headerrules.h"
+
+#include "app/generalfunc.h"
+#include "documents/numbertext.h"
+#include "platform/appstate.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+namespace documents {
+
+bool VerificaCampiObbligatori(const DocumentKind& kind, const QString& number, const QString& date,
+                              const QString& customerName) {
+    if (!number.trimmed().isEmpty() && !date.trimmed().isEmpty() && !customerName.trimmed().isEmpty())
+        return true;
+    platform::dialogs().message(
+        kind.messages.requiredFirstLine + QStringLiteral("\r\n") + kind.messages.requiredSecondLine,
+        platform::appState().TitoloApplicazione, platform::Icon::Information);
+    return false;
+}
+
+QString customerName(const QString& code) {
+    return app::CercaValore(QStringLiteral("Anagrafica"), QStringLiteral("anag_Contatore"),
+                            QStringLiteral("anag_Denominazione"), leadingNumber(code), true);
+}
+
+QString paymentDateAfterPaidClick(bool checked, const QString& paymentDate) {
+    if (checked && paymentDate.isEmpty())
+        return platform::clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    return paymentDate;
+}
+
+QString positionText(const DocumentKind& kind, int position, int count) {
+    return kind.messages.positionPrefix + QString::number(position + 1) + QStringLiteral(" di ") +
+           QString::number(count);
+}
+
+}  // namespace documents

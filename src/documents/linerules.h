@@ -1,0 +1,28 @@
+#pragma once
+
+#include "documents/documentkind.h"
+#include "documents/linecells.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace documents {
+
+// The amount of the line being edited, run whenever one of its cells changes: price times
+// quantity once both hold something. A lone "-" in the price is a negative price being typed and
+// waits; a price or quantity that is not a number becomes 0.
+void computeAmount(LineCells& line);
+
+// Before a line is stored: it belongs to the number shown, takes the default VAT code when it has
+// none, a price that is not a number becomes 0, and the amount with VAT is computed from the rate
+// of its VAT code. An empty amount (or a VAT code without a rate) leaves the amount with VAT empty.
+void prepareLine(LineCells& line, const QVariant& number, const QVariant& defaultVatCode);
+
+// A chosen article fills the line: its description, quantity 1, its euro price and its VAT code;
+// then the amount. Nothing chosen leaves description, price and VAT code empty.
+void fillFromArticle(LineCells& line, const QVariant& code, const QString& description);
+
+// amount ÷ 100 × (rate + 100).
+double amountWithVat(double amount, double rate);
+
+}  // namespace documents

@@ -1,0 +1,88 @@
+#include "documents/numbering.h"
+
+#include "app/generalfunc.h"
+#include "data/database.h"
+#include "diagnostics/trap.h"
+#include "documents/documentstore.h"
+#include "documents/numbertext.h"
+#include "platform/appstate.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+
+namespace documents {
+
+namespace {
+
+QString currentYearDigits() {
+    return platform::clock().today().toString(QStringLiteral("yy"));
+}
+
+QString numberTaken(const DocumentKind& kind, const QString& number) {
+    return kind.messages.numberTakenBefore + QStringLiteral("Impossibile assegnare il numero ") + number +
+           kind.messages.numberTakenAfter;
+}
+
+}  // namespace
+
+QString FormattaNumeroFattura(int sequence, const QString& year) {
+    const QString digits = year.isEmpty() ? currentYearDigits() : year;
+    return digits + QLatin1Char('-') + QStringLiteral("%1").arg(sequence, 5, 10, QLatin1Char('0'));
+}
+
+QVariant nextNumber(const DocumentKind& kind) {
+    diagnostics::Trap trap{kind.routineLabel(kind.nextNumberRoutine)};
+    const QString statement = QStringLiteral("select max(fat_Numero) from ") + kind.headerTable;
+    if (kind.numberType == NumberType::Integer) {
+        qlonglong greatest = 0;
+        trap.step([&] { greatest = openMainDatabase()->scalar(statement).toLongLong(); });
+        return greatest + 1;
+    }
+    int sequence = 1;
+    trap.step([&] {
+        const QString greatest = app::ValoreNonNullo(openMainDatabase()->scalar(statement)).toString();
+        // Only the five digits after "yy-" count.
+        sequence = static_cast<int>(leadingNumber(greatest.mid(3, 5))) + 1;
+    });
+    return FormattaNumeroFattura(sequence);
+}
+
+QString CercaNumeroFattura() {
+    return nextNumber(invoiceKind()).toString();
+}
+
+std::optional<QVariant> renumber(const DocumentKind& kind, bool adding) {
+    const platform::AppState& state = platform::appState();
+    if (!adding) {
+        platform::dialogs().message(kind.messages.alreadySaved, state.TitoloApplicazione,
+                                    platform::Icon::Warning);
+        return std::nullopt;
+    }
+    const std::optional<QString> answer =
+        platform::dialogs().input(kind.messages.renumberPrompt, QStringLiteral("Cambia Numero"));
+    if (!answer) return std::nullopt;
+    // A number text has no room for a sign or a fraction: only a positive whole number renumbers.
+    const long long typed = std::llround(leadingNumber(*answer));
+    if (typed < 1) return std::nullopt;
+
+    const bool text = kind.numberType == NumberType::Text;
+    const QVariant candidate =
+        text ? QVariant(FormattaNumeroFattura(static_cast<int>(typed))) : QVariant(typed);
+    const QString shown = text ? candidate.toString() : *answer;
+    diagnostics::Trap trap{kind.routineLabel(routine::cmdCambiaNumero)};
+    bool taken = false;
+    trap.step([&] {
+        taken = !app::CercaValore(kind.headerTable, QStringLiteral("fat_Numero"),
+                                  QStringLiteral("fat_Numero"), candidate, !text)
+                     .isEmpty();
+    });
+    if (taken) {
+        platform::dialogs().message(numberTaken(kind, shown), state.TitoloApplicazione,
+                                    platform::Icon::Warning);
+        return std::nullopt;
+    }
+    return candidate;
+}
+
+}  // namespace documents

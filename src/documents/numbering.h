@@ -1,0 +1,28 @@
+#pragma once
+
+#include "documents/documentkind.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace documents {
+
+// The number text of a sequence: two year digits, a hyphen and the sequence with at least five
+// digits (05-00012). An empty year takes the current date's; a longer sequence keeps all its digits.
+QString FormattaNumeroFattura(int sequence, const QString& year = {});
+
+// The next number of a kind. Text numbers continue the sequence of the greatest number (compared
+// as text) under the current year, so the sequence runs on across a change of year; quotes take
+// the greatest number plus one. A failure is reported under the kind's routine label and gives the
+// first number.
+QVariant nextNumber(const DocumentKind& kind);
+QString CercaNumeroFattura();
+
+// Renumbering of a document that has not been written yet: asks for the number and answers the
+// text to write into the number field, or nullopt when the document keeps its number (written
+// already, cancelled, not a number, or the number belongs to another document; the user is told
+// where it matters).
+std::optional<QVariant> renumber(const DocumentKind& kind, bool adding);
+
+}  // namespace documents

@@ -1,0 +1,142 @@
+#include "documents/documentstore.h"
+#include "documents/linerules.h"
+#include "documents/numbertext.h"
+
+#include "data/recordset.h"
+#include "documentsfixture.h"
+
+#include <QMap>
+
+using namespace documents;
+using documents_test::DocumentsFixture;
+
+namespace {
+
+// A line held in a map, as the grid would hold it.
+class Line final : public LineCells {
+public:
+    Line(std::initializer_list<std::pair<const LineColumn, QVariant>> cells) : m_cells(cells) {}
+    QVariant value(LineColumn column) const override { return m_cells.value(column); }
+    void setValue(LineColumn column, const QVariant& value) override { m_cells[column] = value; }
+
+private:
+    QMap<LineColumn, QVariant> m_cells;
+};
+
+}  // namespace
+
+TEST(LineAmount, PriceTimesQuantityAsTheUserTypesThem) {
+    const struct {
+        QVariant quantity, price;
+        QVariant amount;  // null: not computed
+        QVariant quantityAfter, priceAfter;
+    } cases[] = {
+        {"3", "12,5", 37.5, "3", "12,5"},
+        {"3", "12.5", 37.5, "3", "12.5"},
+        {3.0, 12.5, 37.5, 3.0, 12.5},
+        {"2", "-5", -10.0, "2", "-5"},
+        // A negative price being typed waits for its digits.
+        {"3", "-", {}, "3", "-"},
+        {"3", " - ", {}, "3", " - "},
+        // A minus typed first in the quantity is not a number yet: it becomes 0.
+        {"-", "10", 0.0, 0.0, "10"},
+        {"2", "abc", 0.0, "2", 0.0},
+        {"", "10", {}, "", "10"},
+        {"2", "", {}, "2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity.toString().toStdString() + " x " + c.price.toString().toStdString());
+        Line line{{LineColumn::Quantity, c.quantity}, {LineColumn::Price, c.price}};
+        computeAmount(line);
+        EXPECT_EQ(line.value(LineColumn::Amount), c.amount);
+        EXPECT_EQ(line.value(LineColumn::Quantity), c.quantityAfter);
+        EXPECT_EQ(line.value(LineColumn::Price), c.priceAfter);
+    }
+}
+
+class LineRules : public DocumentsFixture {};
+
+TEST_F(LineRules, BeforeWritingTheLineBelongsToTheNumberAndGetsItsAmountWithVat) {
+    const QVariant twenty = addVat(20, "Aliquota 20%");
+    Line line{{LineColumn::Vat, twenty}, {LineColumn::Price, 12.5}, {LineColumn::Quantity, 3.0}};
+    computeAmount(line);
+    prepareLine(line, "05-00012", 99);
+    EXPECT_EQ(line.value(LineColumn::Number), "05-00012");
+    EXPECT_EQ(line.value(LineColumn::Vat), twenty);
+    EXPECT_DOUBLE_EQ(line.value(LineColumn::Amount).toDouble(), 37.5);
+    EXPECT_DOUBLE_EQ(line.value(LineColumn::Total).toDouble(), 45);
+}
+
+TEST_F(LineRules, ALineWithoutVatCodeTakesTheDefaultAndABadPriceBecomesZero) {
+    const QVariant twenty = addVat(20, "Aliquota 20%");
+    Line line{{LineColumn::Price, "abc"}, {LineColumn::Amount, 100.0}};
+    prepareLine(line, "05-00012", twenty);
+    EXPECT_EQ(line.value(LineColumn::Vat), twenty);
+    EXPECT_EQ(line.value(LineColumn::Price), 0.0);
+    EXPECT_DOUBLE_EQ(line.value(LineColumn::Total).toDouble(), 120);
+}
+
+TEST_F(LineRules, NoAmountOrNoRateLeavesTheAmountWithVatEmpty) {
+    const QVariant twenty = addVat(20, "Aliquota 20%");
+    Line withoutAmount{
+        {LineColumn::Vat, twenty}, {LineColumn::Description, "Nota"}, {LineColumn::Total, 5.0}};
+    prepareLine(withoutAmount, "05-00012", twenty);
+    EXPECT_TRUE(withoutAmount.value(LineColumn::Total).isNull());
+    Line unknownVat{{LineColumn::Vat, 999}, {LineColumn::Amount, 10.0}};
+    prepareLine(unknownVat, "05-00012", twenty);
+    EXPECT_TRUE(unknownVat.value(LineColumn::Total).isNull());
+}
+
+TEST_F(LineRules, AChosenArticleFillsTheLine) {
+    const QVariant ten = addVat(10, "Aliquota 10%");
+    addArticle("VT12", "Vite a testa piana", 1.125, ten);
+    Line line{{LineColumn::Description, "vecchia"}};
+    fillFromArticle(line, "VT12", "Vite a testa piana");
+    EXPECT_EQ(line.value(LineColumn::Description), "Vite a testa piana");
+    EXPECT_EQ(cellText(line.value(LineColumn::Quantity)), "1");
+    EXPECT_EQ(line.value(LineColumn::Price), 1.125);
+    EXPECT_EQ(line.value(LineColumn::Vat).toLongLong(), ten.toLongLong());
+    EXPECT_DOUBLE_EQ(line.value(LineColumn::Amount).toDouble(), 1.125);
+}
+
+TEST_F(LineRules, NothingChosenEmptiesDescriptionPriceAndVatWithoutAnAmount) {
+    Line line{{LineColumn::Description, "vecchia"}, {LineColumn::Price, 3.0}};
+    fillFromArticle(line, "", "");
+    EXPECT_EQ(line.value(LineColumn::Description), "");
+    EXPECT_EQ(cellText(line.value(LineColumn::Quantity)), "1");
+    EXPECT_EQ(cellText(line.value(LineColumn::Price)), "");
+    EXPECT_EQ(cellText(line.value(LineColumn::Vat)), "");
+    EXPECT_TRUE(line.value(LineColumn::Amount).isNull());
+}
+
+TEST_F(LineRules, TotalsAddUpTheLinesOfOneDocument) {
+    addLine("05-00001", "a", 3, 12.5, 37.5, 45);
+    addLine("05-00001", "b", 1, 10, 10, 12.2);
+    addLine("05-00001", "nota", 0, 0, 0, 0);
+    addLine("05-00002", "altra", 1, 99, 99, 99);
+    db->execute(
+        "update [Dettaglio Fattura] set df_Importo = null, df_Totale_Ivato = null where df_Descrizione = "
+        "'nota'");
+    auto lines = db->openRecordset(invoiceKind().linesStatement(), {"05-00001"});
+    const Totals totals = sumLines(invoiceKind(), *lines);
+    EXPECT_DOUBLE_EQ(totals.imponibile, 47.5);
+    EXPECT_DOUBLE_EQ(totals.totale, 57.2);
+    auto none = db->openRecordset(invoiceKind().linesStatement(), {"05-00003"});
+    EXPECT_EQ(sumLines(invoiceKind(), *none).totale, 0);
+}
+
+TEST_F(LineRules, CancellaDettagliRemovesTheLinesOfOneNumberOnly) {
+    addLine("05-00001", "a", 1, 1, 1, 1);
+    addLine("05-00001\" or \"1\"=\"1", "b", 1, 1, 1, 1);
+    addLine("05-00002", "c", 1, 1, 1, 1);
+    CancellaDettagli(*db, invoiceKind(), "05-00001");
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura]"), 2);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = ?", {"05-00001"}), 0);
+}
+
+TEST(PlainNumberText, KeepsEveryDecimalInTheUsersLocale) {
+    EXPECT_EQ(plainNumberText(37.5), "37,5");
+    EXPECT_EQ(plainNumberText(1234567.25), "1234567,25");
+    EXPECT_EQ(plainNumberText(0), "0");
+    EXPECT_EQ(plainNumberText(-0.1), "-0,1");
+}

@@ -1,0 +1,123 @@
+#include "documents/numbering.h"
+
+#include "documentsfixture.h"
+
+using namespace documents;
+using documents_test::DocumentsFixture;
+
+namespace {
+
+// The same editor rules applied to quotes: whole numbers in table Preventivo.
+DocumentKind quoteLike() {
+    DocumentKind kind = invoiceKind();
+    kind.screen = QStringLiteral("frmPreventivo");
+    kind.headerTable = QStringLiteral("Preventivo");
+    kind.numberType = NumberType::Integer;
+    kind.nextNumberRoutine = QStringLiteral("CercaNumeroPreventivo");
+    return kind;
+}
+
+}  // namespace
+
+TEST(FormattaNumeroFattura, PadsTheSequenceToFiveDigitsWithoutCutting) {
+    testing_support::FixedClock clock;
+    EXPECT_EQ(FormattaNumeroFattura(12, "05"), "05-00012");
+    EXPECT_EQ(FormattaNumeroFattura(123456, "07"), "07-123456");
+    EXPECT_EQ(FormattaNumeroFattura(1), "05-00001");
+}
+
+class Numbering : public DocumentsFixture {};
+
+TEST_F(Numbering, EmptyArchiveStartsAtOneOfTheCurrentYear) {
+    EXPECT_EQ(CercaNumeroFattura(), "05-00001");
+    EXPECT_EQ(nextNumber(quoteLike()), QVariant(qlonglong(1)));
+}
+
+TEST_F(Numbering, SequenceRunsOnAcrossAChangeOfYear) {
+    addInvoice("05-00122");
+    addInvoice("05-00123");
+    clock.set(QDateTime(QDate(2006, 1, 2), QTime(9, 0)));
+    EXPECT_EQ(CercaNumeroFattura(), "06-00124");
+    addInvoice("06-00124");
+    EXPECT_EQ(CercaNumeroFattura(), "06-00125");
+}
+
+TEST_F(Numbering, GreatestNumberIsFoundAsText) {
+    addInvoice("04-00999");
+    addInvoice("05-00003");
+    EXPECT_EQ(CercaNumeroFattura(), "05-00004");
+}
+
+TEST_F(Numbering, QuotesTakeTheGreatestNumberPlusOne) {
+    for (int n = 1; n <= 41; ++n) db->execute("insert into Preventivo (fat_Numero) values (?)", {n});
+    EXPECT_EQ(nextNumber(quoteLike()).toLongLong(), 42);
+}
+
+TEST_F(Numbering, AFailureIsReportedUnderTheKindsLabelAndGivesTheFirstNumber) {
+    addInvoice("05-00040");
+    DocumentKind broken = invoiceKind();
+    broken.headerTable = QStringLiteral("Fatture");
+    EXPECT_EQ(nextNumber(broken), "05-00001");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().title, "Errore");
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines().first().endsWith("<frmFattura.CercaNumeroFattura>"));
+}
+
+class Renumbering : public DocumentsFixture {};
+
+TEST_F(Renumbering, AnswersTheCandidateOrKeepsTheNumber) {
+    addInvoice("05-00007");
+    const QString taken =
+        "La fattura inserita risulta già esistente. Impossibile assegnare il numero 05-00007 "
+        "alla fattura corrente";
+    const struct {
+        std::optional<QString> typed;
+        QVariant expected;  // null: the number stays
+        QString message;    // empty: no message
+    } cases[] = {
+        {std::nullopt, {}, {}}, {"", {}, {}},           {"abc", {}, {}},           {"0", {}, {}},
+        {"-5", {}, {}},         {"12", "05-00012", {}}, {" 12ab", "05-00012", {}}, {"7", {}, taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.value_or("<Cancel>").toStdString());
+        dialogs.clear();
+        dialogs.answerInput(c.typed);
+        const std::optional<QVariant> result = renumber(invoiceKind(), true);
+        EXPECT_EQ(result.value_or(QVariant()), c.expected);
+        EXPECT_EQ(dialogs.prompts(),
+                  QStringList{"Specificare il numero di fattura che si desidera inserire"});
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.last().text, c.message);
+            EXPECT_EQ(dialogs.last().icon, platform::Icon::Warning);
+            EXPECT_EQ(dialogs.last().title, "Tessaro");
+        }
+    }
+}
+
+TEST_F(Renumbering, AWrittenDocumentKeepsItsNumberWithoutBeingAsked) {
+    dialogs.answerInput("12");
+    EXPECT_FALSE(renumber(invoiceKind(), false));
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, "La fattura è già stata salvata. Impossibile cambiare il numero.");
+    EXPECT_EQ(dialogs.last().icon, platform::Icon::Warning);
+}
+
+TEST_F(Renumbering, QuotesAreLookedUpAsWholeNumbersAndNamedAsTyped) {
+    db->execute("insert into Preventivo (fat_Numero) values (7)");
+    DocumentKind quote = quoteLike();
+    quote.messages.numberTakenBefore = "Il Preventivo inserita risulta già esistente. ";
+    quote.messages.numberTakenAfter = " alla Preventivo corrente";
+    dialogs.answerInput("7");
+    EXPECT_FALSE(renumber(quote, true));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text,
+              "Il Preventivo inserita risulta già esistente. Impossibile assegnare il numero 7 alla "
+              "Preventivo corrente");
+    dialogs.answerInput("8");
+    EXPECT_EQ(renumber(quote, true).value_or(QVariant()).toLongLong(), 8);
+}
