@@ -1,0 +1,37 @@
+#pragma once
+
+#include "reports/reportdocument.h"
+
+#include <QList>
+#include <QPrinterInfo>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace reports {
+
+// Puts laid-out pages on paper or into a PDF file. On a machine without any printer, printing
+// writes a PDF into the folder "stampe" beside the program and tells the user where it is, so that
+// nothing sent to the printer is silently lost.
+class DocumentPrinter {
+public:
+    using PrinterList = std::function<QList<QPrinterInfo>()>;
+
+    explicit DocumentPrinter(PrinterList printers = &QPrinterInfo::availablePrinters);
+
+    // ReportError when the file cannot be written.
+    static void writePdf(const ReportDocument& document, const QString& path);
+
+    // copies on the default printer; with a parent, the user picks the printer and copies first
+    // (nothing is printed when the dialog is cancelled). Returns the PDF written instead, if any.
+    QString print(const ReportDocument& document, int copies, const QString& title,
+                  QWidget* chooseParent = nullptr) const;
+
+private:
+    QString printToFolder(const ReportDocument& document, const QString& title) const;
+
+    PrinterList m_printers;
+};
+
+}  // namespace reports

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace reports {
+
+// Printing of the four kinds of commercial document through the program's report request. Each
+// fills the request with the kind's template (bozza.rpt when draft is -1), a selection formula on
+// the document's number, the VAT breakdown of its lines (one description/amount pair of formulas
+// per VAT code, then the total), the company letterhead and bank line as the settings ask, and the
+// printed number, then runs it: preview window when preview is not 0, printer otherwise. Copies 0
+// becomes 1 and is written back. A document without lines prints nothing. Database and report
+// failures go to the caller.
+void StampaFattura(const QString& numero, int preview, int& copies, int draft);
+void StampaDDT(const QString& numero, int preview, int& copies, int draft);
+void StampaNotaCredito(const QString& numero, int preview, int& copies, int draft);
+void StampaPreventivo(qint32 numero, int preview, int& copies, int draft);
+
+// The company's letterhead and bank text from the settings record; with no record every text is
+// left as it was. The bank text is empty unless the record asks for the bank to be printed.
+void LeggiIntestazione(QString& denominazione, QString& indirizzo, QString& localita, QString& cap,
+                       QString& partitaIva, QString& codiceFiscale, QString& datiBonifico,
+                       QString& cameraCommercio);
+
+// An amount as formulas take it: two decimals, a point, no thousands separator (1234.50, -3.00).
+QString fmt(double value);
+
+}  // namespace reports

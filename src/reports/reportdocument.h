@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reports/fontspec.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace reports {
+
+// A laid-out report: pages of simple drawing items in mm from the paper's top-left corner, drawn
+// in order. The painter turns them into device units; tests read them directly.
+
+struct TextItem {
+    QRectF rect;  // one line of text, aligned horizontally inside, centred vertically
+    QString text;
+    FontSpec font;
+    HAlign align = HAlign::Left;
+    Rgb color = 0x000000;
+    double rotation = 0;
+};
+
+struct LineItem {
+    QPointF from;
+    QPointF to;
+    double width = 0.25;
+    Rgb color = 0x000000;
+};
+
+struct BoxItem {
+    QRectF rect;
+    std::optional<Rgb> fill;
+    double border = 0;  // 0: no border
+    Rgb borderColor = 0x000000;
+};
+
+using PageItem = std::variant<BoxItem, LineItem, TextItem>;
+
+struct ReportPage {
+    std::vector<PageItem> items;
+};
+
+struct ReportDocument {
+    QString title;
+    QSizeF pageSize{210, 297};
+    std::vector<ReportPage> pages;
+};
+
+}  // namespace reports

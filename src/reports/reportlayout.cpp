@@ -1,0 +1,316 @@
+#include "reports/reportlayout.h"
+
+#include "reports/valueformat.h"
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+// Stand-ins for the page number and count until the number of pages is known.
+const QChar kPageNumber(0xE000);
+const QChar kPageCount(0xE001);
+constexpr double kEpsilon = 1e-6;
+
+}  // namespace
+
+ReportLayout::ReportLayout(const ReportTemplate& report, const DataSource& source, const ReportData& data,
+                           const QHash<QString, QVariant>& formulas, const TextMeasurer& measurer,
+                           QDate printDate)
+    : m_template(report), m_data(data), m_formulas(formulas), m_measurer(measurer), m_printDate(printDate) {
+    for (const GroupKey& group : source.groups) m_groupColumns.push_back(data.column(group.field));
+    for (const TemplateBand& band : report.bands)
+        for (const TemplateElement& element : band.elements)
+            for (const ContentPiece& piece : element.content)
+                if (piece.kind == ContentPiece::Kind::Sum &&
+                    std::find(m_sumFields.begin(), m_sumFields.end(), piece.field) == m_sumFields.end())
+                    m_sumFields.push_back(piece.field);
+    const size_t levels = source.groups.size() + 1;
+    m_sums.assign(levels, std::vector<double>(m_sumFields.size(), 0.0));
+    m_counts.assign(levels, 0);
+}
+
+QStringList ReportLayout::wrap(const QString& text, double width, const FontSpec& font,
+                               const TextMeasurer& measurer) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (measurer.width(candidate, font) <= width) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty()) lines << line;
+            while (word.size() > 1 && measurer.width(word, font) > width) {
+                qsizetype fit = 1;
+                while (fit < word.size() - 1 && measurer.width(word.left(fit + 1), font) <= width) ++fit;
+                lines << word.left(fit);
+                word = word.mid(fit);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+QString ReportLayout::expand(const Content& content, const Context& context) const {
+    QString text;
+    for (const ContentPiece& piece : content) {
+        switch (piece.kind) {
+            case ContentPiece::Kind::Literal:
+                text += piece.text;
+                break;
+            case ContentPiece::Kind::Field: {
+                const int column = m_data.column(piece.field);
+                if (column >= 0 && size_t(column) < context.row->size())
+                    text += formatValue(context.row->at(size_t(column)), piece.format);
+                break;
+            }
+            case ContentPiece::Kind::Formula:
+                text += formatValue(m_formulas.value(piece.text.toLower()), piece.format);
+                break;
+            case ContentPiece::Kind::Sum: {
+                const auto at =
+                    std::find(m_sumFields.begin(), m_sumFields.end(), piece.field) - m_sumFields.begin();
+                text += formatValue(m_sums[size_t(context.sumLevel)][size_t(at)], piece.format);
+                break;
+            }
+            case ContentPiece::Kind::Count:
+                text += QString::number(m_counts[size_t(context.sumLevel)]);
+                break;
+            case ContentPiece::Kind::PageNumber:
+                text += kPageNumber;
+                break;
+            case ContentPiece::Kind::PageCount:
+                text += kPageCount;
+                break;
+            case ContentPiece::Kind::PrintDate:
+                text += formatValue(m_printDate, piece.format);
+                break;
+        }
+    }
+    return text;
+}
+
+std::optional<ReportLayout::PreparedBand> ReportLayout::prepare(const TemplateBand& band,
+                                                                const Context& context) const {
+    if (!band.hideIfBlank.empty() && expand(band.hideIfBlank, context).trimmed().isEmpty())
+        return std::nullopt;
+    PreparedBand prepared{&band, band.height, 0, {}};
+    for (const TemplateElement& element : band.elements) {
+        PreparedElement p{&element, {}, element.rect.height()};
+        if (element.kind == TemplateElement::Kind::Text) {
+            const QString text = expand(element.content, context);
+            if (element.hideIfBlank && text.trimmed().isEmpty()) continue;
+            p.lines = element.wrap
+                          ? wrap(text, element.rect.width() - 2 * element.padding, element.font, m_measurer)
+                          : text.split(QLatin1Char('\n'));
+            if (element.wrap) {
+                p.height =
+                    std::max(element.rect.height(), p.lines.size() * m_measurer.lineHeight(element.font));
+                prepared.height = std::max(prepared.height, element.rect.top() + p.height);
+            }
+        }
+        prepared.elements.push_back(std::move(p));
+    }
+    prepared.growth = prepared.height - band.height;
+    return prepared;
+}
+
+std::vector<ReportLayout::PreparedBand> ReportLayout::prepareAll(TemplateBand::Kind kind, int level,
+                                                                 const Context& context) const {
+    std::vector<PreparedBand> bands;
+    for (const TemplateBand& band : m_template.bands)
+        if (band.kind == kind && band.level == level)
+            if (auto prepared = prepare(band, context)) bands.push_back(std::move(*prepared));
+    return bands;
+}
+
+void ReportLayout::draw(const PreparedBand& band, double top) {
+    std::vector<PageItem>& items = m_document.pages.back().items;
+    const QPointF origin(m_template.margins.left(), top);
+    for (const PreparedElement& p : band.elements) {
+        const TemplateElement& e = *p.element;
+        const double stretch = e.stretch ? band.growth : 0;
+        switch (e.kind) {
+            case TemplateElement::Kind::Line: {
+                QPointF from = e.rect.topLeft() + origin;
+                QPointF to = e.rect.bottomRight() + origin;
+                (from.y() > to.y() ? from : to).ry() += stretch;
+                items.push_back(LineItem{from, to, e.lineWidth, e.color});
+                break;
+            }
+            case TemplateElement::Kind::Box: {
+                QRectF rect = e.rect.translated(origin);
+                rect.setHeight(rect.height() + stretch);
+                items.push_back(BoxItem{rect, e.fill, e.border, e.color});
+                break;
+            }
+            case TemplateElement::Kind::Text: {
+                QRectF rect = e.rect.translated(origin);
+                rect.setHeight(p.height + stretch);
+                if (e.fill || e.border > 0) items.push_back(BoxItem{rect, e.fill, e.border, e.color});
+                const double lineHeight = m_measurer.lineHeight(e.font);
+                const double block = p.lines.size() * lineHeight;
+                double y = rect.top();
+                if (e.valign == VAlign::Middle) y = rect.center().y() - block / 2;
+                if (e.valign == VAlign::Bottom) y = rect.bottom() - block;
+                for (const QString& line : p.lines) {
+                    if (!line.isEmpty())
+                        items.push_back(TextItem{
+                            QRectF(rect.left() + e.padding, y, rect.width() - 2 * e.padding, lineHeight),
+                            line, e.font, e.align, e.color, e.rotation});
+                    y += lineHeight;
+                }
+                break;
+            }
+        }
+    }
+}
+
+double ReportLayout::footerTop() const {
+    double height = 0;
+    for (const TemplateBand& band : m_template.bands)
+        if (band.kind == TemplateBand::Kind::PageFooter) height += band.height;
+    return m_template.pageSize.height() - m_template.margins.bottom() - height;
+}
+
+void ReportLayout::ensureRoom(double height) {
+    const bool fresh = m_y <= m_bodyTop + kEpsilon;
+    if (!fresh && m_y + height > footerTop() + kEpsilon) newPage();
+}
+
+void ReportLayout::place(const PreparedBand& band) {
+    ensureRoom(band.height);
+    draw(band, m_y);
+    m_y += band.height;
+}
+
+void ReportLayout::placeAll(TemplateBand::Kind kind, int level, const Context& context) {
+    for (const PreparedBand& band : prepareAll(kind, level, context)) place(band);
+}
+
+void ReportLayout::newPage() {
+    const bool first = m_document.pages.empty();
+    if (!first) finishPage();
+    m_document.pages.emplace_back();
+    m_y = m_template.margins.top();
+    m_bodyTop = m_y;
+    const Context context{m_current, 0};
+    for (const PreparedBand& band : prepareAll(TemplateBand::Kind::Background, 1, context)) draw(band, m_y);
+    // Headers are drawn straight away: they always belong on this page, however tall.
+    const auto header = [&](TemplateBand::Kind kind) {
+        for (const PreparedBand& band : prepareAll(kind, 1, context)) {
+            draw(band, m_y);
+            m_y += band.height;
+        }
+    };
+    if (first) header(TemplateBand::Kind::ReportHeader);
+    header(TemplateBand::Kind::PageHeader);
+    m_bodyTop = m_y;
+}
+
+void ReportLayout::finishPage() {
+    double y = footerTop();
+    const Context context{m_last ? m_last : m_current, 0};
+    for (const TemplateBand& band : m_template.bands) {
+        if (band.kind != TemplateBand::Kind::PageFooter) continue;
+        if (auto prepared = prepare(band, context)) draw(*prepared, y);
+        y += band.height;
+    }
+}
+
+int ReportLayout::breakLevel(size_t row) const {
+    if (row == 0) return 1;
+    for (size_t level = 0; level < m_groupColumns.size(); ++level) {
+        const int column = m_groupColumns[level];
+        if (column >= 0 && m_data.rows[row][size_t(column)] != m_data.rows[row - 1][size_t(column)])
+            return int(level) + 1;
+    }
+    return int(m_groupColumns.size()) + 1;
+}
+
+void ReportLayout::accumulate(const ReportData::Row& row) {
+    for (size_t level = 0; level < m_sums.size(); ++level) {
+        ++m_counts[level];
+        for (size_t k = 0; k < m_sumFields.size(); ++k) {
+            const int column = m_data.column(m_sumFields[k]);
+            if (column >= 0) m_sums[level][k] += row[size_t(column)].toDouble();
+        }
+    }
+}
+
+void ReportLayout::resetSums(int level) {
+    std::fill(m_sums[size_t(level)].begin(), m_sums[size_t(level)].end(), 0.0);
+    m_counts[size_t(level)] = 0;
+}
+
+// A report footer marked at-bottom ends just above the page footer (the totals of an invoice sit
+// at the foot of its last page); several such bands in a row stack up from there.
+void ReportLayout::placeReportFooter() {
+    const Context context{m_last ? m_last : m_current, 0};
+    const std::vector<PreparedBand> bands = prepareAll(TemplateBand::Kind::ReportFooter, 1, context);
+    for (size_t i = 0; i < bands.size(); ++i) {
+        if (!bands[i].band->atBottom) {
+            place(bands[i]);
+            continue;
+        }
+        double block = 0;
+        for (size_t j = i; j < bands.size() && bands[j].band->atBottom; ++j) block += bands[j].height;
+        if (m_y + block > footerTop() + kEpsilon && m_y > m_bodyTop + kEpsilon) newPage();
+        m_y = std::max(m_y, footerTop() - block);
+        draw(bands[i], m_y);
+        m_y += bands[i].height;
+    }
+}
+
+ReportDocument ReportLayout::run() {
+    m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
+    const std::vector<ReportData::Row>& rows = m_data.rows;
+    const int groups = int(m_groupColumns.size());
+    m_current = rows.empty() ? &m_emptyRow : &rows.front();
+    newPage();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int level = breakLevel(i);
+        if (i > 0)
+            for (int g = groups; g >= level; --g)
+                placeAll(TemplateBand::Kind::GroupFooter, g, Context{&rows[i - 1], g});
+        m_current = &rows[i];
+        for (int g = level; g <= groups; ++g) resetSums(g);
+        accumulate(rows[i]);
+
+        // A group header keeps company with the first record of its group.
+        std::vector<PreparedBand> headers;
+        for (int g = level; g <= groups; ++g)
+            for (PreparedBand& band : prepareAll(TemplateBand::Kind::GroupHeader, g, Context{m_current, g}))
+                headers.push_back(std::move(band));
+        const std::vector<PreparedBand> details =
+            prepareAll(TemplateBand::Kind::Details, 1, Context{m_current, 0});
+        if (!headers.empty()) {
+            double together = details.empty() ? 0 : details.front().height;
+            for (const PreparedBand& band : headers) together += band.height;
+            ensureRoom(together);
+        }
+        for (const PreparedBand& band : headers) place(band);
+        for (const PreparedBand& band : details) place(band);
+        m_last = m_current;
+    }
+    if (!rows.empty())
+        for (int g = groups; g >= 1; --g) placeAll(TemplateBand::Kind::GroupFooter, g, Context{m_last, g});
+    placeReportFooter();
+    finishPage();
+
+    const QString count = QString::number(m_document.pages.size());
+    for (size_t p = 0; p < m_document.pages.size(); ++p) {
+        const QString number = QString::number(p + 1);
+        for (PageItem& item : m_document.pages[p].items)
+            if (auto* text = std::get_if<TextItem>(&item))
+                text->text.replace(kPageNumber, number).replace(kPageCount, count);
+    }
+    return std::move(m_document);
+}
+
+}  // namespace reports

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "reports/reportdata.h"
+#include "reports/reportdocument.h"
+#include "reports/reporttemplate.h"
+#include "reports/textmeasurer.h"
+
+#include <QDate>
+#include <QHash>
+#include <QVariant>
+#include <optional>
+
+namespace reports {
+
+// Lays a template's bands out over its records, page by page: report header and page header at the
+// top of the first page, the page header again on every page, group headers and footers around
+// each group with its sums, a detail band per record, the report footer after the last record, the
+// page footer at the foot of every page. A band never splits: one that does not fit below the last
+// goes to a new page. Page numbers ("Pagina {page} di {pages}") are filled in once all pages exist.
+class ReportLayout {
+public:
+    // formulas: the request's formula values by lower-case name.
+    ReportLayout(const ReportTemplate& report, const DataSource& source, const ReportData& data,
+                 const QHash<QString, QVariant>& formulas, const TextMeasurer& measurer, QDate printDate);
+
+    ReportDocument run();
+
+    // Breaks text into lines no wider than width (explicit line breaks kept, a word too long for a
+    // line broken where it must).
+    static QStringList wrap(const QString& text, double width, const FontSpec& font,
+                            const TextMeasurer& measurer);
+
+private:
+    struct PreparedElement {
+        const TemplateElement* element;
+        QStringList lines;
+        double height;  // the element's own height once its text is laid out
+    };
+    struct PreparedBand {
+        const TemplateBand* band;
+        double height;
+        double growth;  // how much taller than the template says, for stretching elements
+        std::vector<PreparedElement> elements;
+    };
+    struct Context {
+        const ReportData::Row* row;
+        int sumLevel;  // 0 the whole report, n the group of level n
+    };
+
+    QString expand(const Content& content, const Context& context) const;
+    std::optional<PreparedBand> prepare(const TemplateBand& band, const Context& context) const;
+    std::vector<PreparedBand> prepareAll(TemplateBand::Kind kind, int level, const Context& context) const;
+    void draw(const PreparedBand& band, double top);
+    void place(const PreparedBand& band);
+    void placeAll(TemplateBand::Kind kind, int level, const Context& context);
+    void placeReportFooter();
+    void ensureRoom(double height);
+    void newPage();
+    void finishPage();
+    double footerTop() const;
+    int breakLevel(size_t row) const;
+    void accumulate(const ReportData::Row& row);
+    void resetSums(int level);
+
+    const ReportTemplate& m_template;
+    const ReportData& m_data;
+    const QHash<QString, QVariant>& m_formulas;
+    const TextMeasurer& m_measurer;
+    QDate m_printDate;
+
+    ReportDocument m_document;
+    double m_y = 0;
+    double m_bodyTop = 0;  // where the current page's records start, below its headers
+    const ReportData::Row* m_current = nullptr;
+    const ReportData::Row* m_last = nullptr;
+    ReportData::Row m_emptyRow;
+    std::vector<int> m_groupColumns;
+    std::vector<FieldRef> m_sumFields;
+    std::vector<std::vector<double>> m_sums;  // [level][sum field]
+    std::vector<int> m_counts;                // [level]
+};
+
+}  // namespace reports

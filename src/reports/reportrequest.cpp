@@ -1,0 +1,128 @@
+#include "reports/reportrequest.h"
+
+#include "data/database.h"
+#include "platform/appstate.h"
+#include "platform/clock.h"
+#include "reports/formulaparser.h"
+#include "reports/formulaslot.h"
+#include "reports/output.h"
+#include "reports/reporterror.h"
+#include "reports/reportlayout.h"
+#include "reports/reportquery.h"
+#include "reports/templateparser.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace reports {
+
+namespace {
+
+ReportRequest g_defaultRequest;
+ReportRequest* g_request = nullptr;
+
+void tablesOf(const FormulaExpression& e, QStringList& tables) {
+    if (e.kind == FormulaExpression::Kind::Field) tables << e.field.table;
+    for (const FormulaExpression& operand : e.operands) tablesOf(operand, tables);
+}
+
+// The first source that reads every table the selection names; the first source otherwise, whose
+// query then reports the table it does not know.
+const DataSource& sourceFor(const ReportTemplate& report, const FormulaExpression* selection) {
+    QStringList tables;
+    if (selection) tablesOf(*selection, tables);
+    for (const DataSource& source : report.sources)
+        if (std::all_of(tables.begin(), tables.end(),
+                        [&](const QString& t) { return source.table(t) != nullptr; }))
+            return source;
+    return report.sources.front();
+}
+
+std::vector<FieldRef> fieldsOf(const ReportTemplate& report, const DataSource& source) {
+    std::vector<FieldRef> fields;
+    const auto add = [&](const Content& content) {
+        for (const ContentPiece& piece : content)
+            if (piece.kind == ContentPiece::Kind::Field || piece.kind == ContentPiece::Kind::Sum)
+                fields.push_back(piece.field);
+    };
+    for (const TemplateBand& band : report.bands) {
+        add(band.hideIfBlank);
+        for (const TemplateElement& element : band.elements) add(element.content);
+    }
+    for (const GroupKey& group : source.groups) fields.push_back(group.field);
+    return fields;
+}
+
+}  // namespace
+
+void ReportRequest::PulisciFormule() {
+    // Every slot, not just the first 21: a long request (many VAT codes) must not leave values
+    // behind for the next one.
+    m_formulas.clear();
+    m_selectionFormula.clear();
+}
+
+void ReportRequest::setFormula(int slot, const QString& text) {
+    if (slot < 0) return;
+    while (m_formulas.size() <= slot) m_formulas << QString();
+    m_formulas[slot] = text;
+}
+
+QStringList ReportRequest::formulas() const {
+    QStringList texts;
+    for (const QString& text : m_formulas)
+        if (!text.isEmpty()) texts << text;
+    return texts;
+}
+
+ReportDocument ReportRequest::render(const TextMeasurer& measurer) const {
+    const ReportTemplate report = TemplateParser::load(m_templatePath);
+    const QString templateName = QFileInfo(m_templatePath).fileName();
+
+    QHash<QString, QVariant> values;
+    for (const QString& text : m_formulas) {
+        const std::optional<FormulaSlot> slot = FormulaSlot::parse(text);
+        if (!slot) continue;
+        if (!report.formulas.contains(slot->name, Qt::CaseInsensitive))
+            throw ReportError(ReportError::BadFormula,
+                              QStringLiteral("Il modello di stampa %1 non ha la formula %2.")
+                                  .arg(templateName, slot->name));
+        values.insert(slot->name.toLower(), slot->value);
+    }
+
+    std::optional<FormulaExpression> selection;
+    if (!m_selectionFormula.trimmed().isEmpty()) selection = FormulaParser::parse(m_selectionFormula);
+    const DataSource& source = sourceFor(report, selection ? &*selection : nullptr);
+    const ReportQuery query(source, fieldsOf(report, source), selection ? &*selection : nullptr);
+
+    const platform::AppState& state = platform::appState();
+    const std::unique_ptr<data::Database> database =
+        data::Database::open(state.PathDatabase, m_logon.isEmpty() ? state.connectString() : m_logon);
+    const ReportData records = query.fetch(*database);
+    database->close();
+
+    return ReportLayout(report, source, records, values, measurer, platform::clock().today()).run();
+}
+
+void ReportRequest::run() {
+    Output& out = output();
+    ReportJob job;
+    job.document = render(out.measurer());
+    job.windowTitle = m_windowTitle;
+    job.destination = m_destination;
+    job.copies = m_copies;
+    job.windowState = m_windowState;
+    job.windowLeft = m_windowLeft;
+    job.windowTop = m_windowTop;
+    out.deliver(job);
+}
+
+ReportRequest& Report() {
+    return g_request ? *g_request : g_defaultRequest;
+}
+
+void setReport(ReportRequest* request) {
+    g_request = request;
+}
+
+}  // namespace reports
