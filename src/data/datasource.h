@@ -20,6 +20,7 @@ class Recordset;
 // refresh, close) and on updateRecord(), the changed bound values are written: edit() when nothing
 // is pending, setValue() for each changed field, update(). When that write fails the source stays on
 // the record with the edit pending, and the failure propagates.
+// A new record left without any value set is dropped rather than written when the source leaves it.
 // Failures of every operation throw DbError; error() is emitted with it just before.
 class DataSource : public QObject {
     Q_OBJECT
@@ -35,7 +36,8 @@ public:
     // Writes pending bound changes, then (re)opens the connection and the record set on the
     // statement and stands on its first record (BOF/EOF when empty).
     void refresh();
-    // Writes pending bound changes, then closes the record set and the connection.
+    // Writes pending bound changes, then closes the record set and the connection. Destroying the
+    // source writes nothing: a screen that closes saves (or drops) its changes first.
     void close();
 
     Recordset* recordset() const { return m_recordset.get(); }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace data {
 
 class Connection;
@@ -32,8 +34,9 @@ struct ColumnInfo;
 // the one that followed the deleted one, or EOF when it was the last.
 //
 // An updatable set keeps only the identities of its rows and reads a row when it is shown, so it
-// sees changes made elsewhere to its rows; requery() runs the statement again (membership and
-// order) and stands on the first record. A read-only set holds its rows as read.
+// sees changes made elsewhere to its rows; a row deleted elsewhere reads as nulls and refuses edit()
+// (RecordDeleted), also when another record has since taken its place. requery() runs the statement
+// again (membership and order) and stands on the first record. A read-only set holds its rows as read.
 class Recordset {
 public:
     ~Recordset();
@@ -71,9 +74,14 @@ public:
     void addNew();
     void edit();
     void update();
+    // Drops a pending edit or addition; harmless when nothing is pending.
     void cancelUpdate();
+    // Deletes the current record. While adding, drops the pending addition instead (the new record
+    // is not in the file yet); while editing, drops the edit and deletes.
     void deleteCurrent();
     EditMode editMode() const { return m_mode; }
+    // Whether setValue() changed anything since edit() or addNew().
+    bool hasChanges() const;
     bool isUpdatable() const { return m_updatable; }
     // The row identity (the counter, for tables with one) of the record last added through this set.
     QVariant lastInsertedKey() const;
@@ -86,31 +94,39 @@ public:
 
 private:
     friend class Database;
-    struct Query;
-    Recordset(std::shared_ptr<Connection> connection, std::unique_ptr<Query> query);
+    Recordset(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params);
 
     void load();
+    QStringList keyColumns() const;
+    void describe(sqlite3_stmt* statement, int hiddenColumns);
+    bool sameRecord(const std::vector<QVariant>& shown, const std::vector<QVariant>& now) const;
     void checkOpen() const;
     void checkCurrent() const;
     void checkWritable() const;
     void dropBuffer();
     void setPosition(int position);
     int columnIndex(const QString& column) const;
-    const std::vector<QVariant>& rowAt(int position) const;
+    const std::vector<QVariant>& row(int position) const;
+    std::vector<QVariant> readRow(sqlite3_stmt* statement) const;
     std::vector<QVariant> fetchRow(qint64 rowid) const;
-    void writeBuffer();
 
     std::shared_ptr<Connection> m_connection;
-    std::unique_ptr<Query> m_query;
+    QString m_sql;
+    QVariantList m_params;
     bool m_open = true;
     bool m_updatable = false;
     QString m_table;
+    QString m_tableText;       // the table (with its alias) as the engine text names it
+    QString m_rowReference;    // what qualifies rowid in the engine text
+    QString m_fetchSql;        // updatable sets: one row by its identity, its key columns last
+    QStringList m_keyColumns;  // the table's key, when it is not the row identity
     std::vector<ColumnInfo> m_columns;
     QHash<QString, int> m_columnIndex;          // folded name -> column
-    std::vector<qint64> m_rowids;               // updatable sets: the rows, in statement order
+    std::vector<qint64> m_rowids;               // updatable sets: the rows' identities, in statement order
     std::vector<std::vector<QVariant>> m_rows;  // read-only sets: the rows as read
     int m_position = -1;
     mutable QHash<qint64, std::vector<QVariant>> m_rowCache;  // updatable sets: rows read lately
+    std::vector<QVariant> m_nullRow;                          // what a row deleted elsewhere reads as
     EditMode m_mode = EditMode::None;
     std::vector<QVariant> m_buffer;
     std::vector<bool> m_changed;

@@ -1,0 +1,87 @@
+#include "data/database.h"
+
+#include "data/connection.h"
+#include "data/datalog.h"
+#include "data/dberror.h"
+#include "data/recordset.h"
+#include "data/schema.h"
+#include "data/values.h"
+
+#include <sqlite3.h>
+#include <QFileInfo>
+
+namespace data {
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& connect) {
+    if (!QFileInfo(path).isFile()) {
+        throw DbError(DbError::Kind::NotFound, DbError::FileNotFound,
+                      QStringLiteral("Impossibile trovare il file \"%1\".").arg(path));
+    }
+    schema::requireEngineFile(path);
+    std::shared_ptr<Connection> connection = Connection::openFile(path, SQLITE_OPEN_READWRITE);
+    schema::requireKnown(schema::identify(*connection), path);
+    schema::checkPassword(*connection, schema::passwordOf(connect));
+    return std::unique_ptr<Database>(new Database(std::move(connection)));
+}
+
+Database::Database(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+Database::~Database() = default;
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, const QVariantList& params) {
+    m_connection->checkOpen();
+    return std::unique_ptr<Recordset>(new Recordset(m_connection, sql, params));
+}
+
+int Database::execute(const QString& sql, const QVariantList& params) {
+    const auto translation = m_connection->translate(sql);
+    m_connection->exec(translation->sql, params);
+    return sqlite3_changes(m_connection->handle());
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    const auto translation = m_connection->translate(sql);
+    Statement statement = m_connection->statement(translation->sql);
+    statement.bind(params);
+    if (!statement.step() || sqlite3_column_count(statement.handle()) == 0) return {};
+    const ColumnType type = values::typeFromDeclaration(sqlite3_column_decltype(statement.handle(), 0));
+    return values::readable(type, values::stored(statement.handle(), 0));
+}
+
+Database::Transaction Database::transaction() {
+    return Transaction(*this);
+}
+
+void Database::close() {
+    m_connection->close();
+}
+
+bool Database::isOpen() const {
+    return m_connection->isOpen();
+}
+
+QString Database::path() const {
+    return m_connection->path();
+}
+
+Database::Transaction::Transaction(Database& database)
+    : m_connection(database.m_connection), m_savepoint(m_connection->nextSavepointName()) {
+    m_connection->exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
+}
+
+Database::Transaction::~Transaction() {
+    if (m_done || !m_connection->isOpen()) return;
+    try {
+        m_connection->exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+        m_connection->exec(QStringLiteral("RELEASE ") + m_savepoint);
+    } catch (const DbError& error) {
+        qCWarning(lcData) << "rollback failed:" << error.description();
+    }
+}
+
+void Database::Transaction::commit() {
+    m_connection->exec(QStringLiteral("RELEASE ") + m_savepoint);
+    m_done = true;
+}
+
+}  // namespace data

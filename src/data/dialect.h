@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace data {
+
+class Catalogue;
+
+// A statement of the program's dialect rewritten for the engine, with what a record set needs to
+// know about a select of a single table.
+struct Translation {
+    QString sql;
+    bool isSelect = false;
+    // A select of plain columns of one table, without join, grouping, aggregate, distinct or union:
+    // its rows can be written back by their identity.
+    bool updatable = false;
+    QString table;         // the table's exact name
+    QString tableText;     // the table as the rewritten statement names it, with its alias
+    QString rowReference;  // what qualifies "rowid": the alias, or the table
+    QString selectList;    // the rewritten select list
+    QString fromClause;    // the rewritten text from "from" to the end, limit included
+};
+
+// Rewrites the dialect: names in any case (accented ones too) to the catalogue's spelling, text in
+// double quotes to string literals, #MM/DD/YYYY# to ISO date text, true/false to -1/0, top N to a
+// limit. Throws DbError (Syntax) for text it cannot read: an unterminated quote, bracket or date,
+// or an invalid date constant.
+Translation translate(const QString& sql, const Catalogue& catalogue);
+
+}  // namespace data

@@ -1,0 +1,252 @@
+#include "data/schema.h"
+
+#include "data/connection.h"
+#include "data/dberror.h"
+
+#include <sqlite3.h>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+#include <functional>
+#include <vector>
+
+namespace data::schema {
+
+namespace {
+
+using Migration = std::function<void(Connection&)>;
+
+// Columns shared by the four header tables, after their number.
+#define TESSARO_HEADER_COLUMNS                                                                 \
+    "fat_Data DATE, fat_Codice_Cliente INTEGER, fat_Descrizione_Pagamento TEXT COLLATE FOLD, " \
+    "fat_Nota TEXT COLLATE FOLD, fat_Pagato BOOLEAN DEFAULT 0, fat_Data_Pagamento DATE, "      \
+    "fat_Imponibile REAL, fat_Totale REAL"
+// Columns shared by the line tables, after their number.
+#define TESSARO_LINE_COLUMNS                                                                                 \
+    "df_Descrizione TEXT COLLATE FOLD, df_Quantità REAL, df_Prezzo REAL, df_Importo REAL, df_IVA INTEGER, " \
+    "df_Totale_Ivato REAL"
+
+// Version 1: the schema the program started with. Never edit a migration once released: add one.
+const char* const kMainVersion1[] = {
+    "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
+    "CREATE TABLE Anagrafica (anag_Contatore INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "anag_Denominazione TEXT COLLATE FOLD, anag_Indirizzo TEXT COLLATE FOLD, anag_Cap TEXT COLLATE FOLD, "
+    "anag_Località TEXT COLLATE FOLD, anag_Stato TEXT COLLATE FOLD, anag_Telefono TEXT COLLATE FOLD, "
+    "anag_Fax TEXT COLLATE FOLD, anag_Email TEXT COLLATE FOLD, anag_Partita_Iva TEXT COLLATE FOLD, "
+    "anag_Codice_Fiscale TEXT COLLATE FOLD, anag_Nota TEXT COLLATE FOLD, anag_Fornitore BOOLEAN DEFAULT 0)",
+    "CREATE INDEX Anagrafica_Denominazione ON Anagrafica (anag_Denominazione)",
+
+    "CREATE TABLE Fattura (fat_Numero TEXT COLLATE FOLD NOT NULL PRIMARY KEY, " TESSARO_HEADER_COLUMNS ")",
+    "CREATE INDEX Fattura_Cliente ON Fattura (fat_Codice_Cliente)",
+    "CREATE TABLE DDT (fat_Numero TEXT COLLATE FOLD NOT NULL PRIMARY KEY, " TESSARO_HEADER_COLUMNS
+    ", fat_Aspetto TEXT COLLATE FOLD, fat_Colli TEXT COLLATE FOLD, fat_Causale TEXT COLLATE FOLD, "
+    "fat_Data_Ritiro TEXT COLLATE FOLD, fat_Ora_Ritiro TEXT COLLATE FOLD, fat_Mezzo TEXT COLLATE FOLD, "
+    "fat_Spese_Trasporto TEXT COLLATE FOLD, fat_Spese_Varie TEXT COLLATE FOLD)",
+    "CREATE INDEX DDT_Cliente ON DDT (fat_Codice_Cliente)",
+    "CREATE TABLE Preventivo (fat_Numero INTEGER NOT NULL PRIMARY KEY, " TESSARO_HEADER_COLUMNS ")",
+    "CREATE INDEX Preventivo_Cliente ON Preventivo (fat_Codice_Cliente)",
+    "CREATE TABLE NotaCredito (fat_Numero TEXT COLLATE FOLD NOT NULL PRIMARY KEY, " TESSARO_HEADER_COLUMNS
+    ")",
+    "CREATE INDEX NotaCredito_Cliente ON NotaCredito (fat_Codice_Cliente)",
+
+    "CREATE TABLE [Dettaglio Fattura] (df_Id_Dettaglio INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "df_Numero_Fattura TEXT COLLATE FOLD, " TESSARO_LINE_COLUMNS ")",
+    "CREATE INDEX Dettaglio_Fattura_Numero ON [Dettaglio Fattura] (df_Numero_Fattura)",
+    // The delivery-note grid updates single lines, so its table gets a row identity as well.
+    "CREATE TABLE [Dettaglio DDT] (df_Id_Dettaglio INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "df_Numero_Fattura TEXT COLLATE FOLD, df_Codice_Articolo TEXT COLLATE FOLD, df_Descrizione TEXT COLLATE "
+    "FOLD, "
+    "df_Quantità REAL, df_Prezzo REAL, df_Sconto REAL, df_Importo REAL, df_IVA INTEGER, df_Totale_Ivato "
+    "REAL)",
+    "CREATE INDEX Dettaglio_DDT_Numero ON [Dettaglio DDT] (df_Numero_Fattura)",
+    "CREATE TABLE [Dettaglio Preventivo] (df_Id_Dettaglio INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "df_Numero_Preventivo INTEGER, " TESSARO_LINE_COLUMNS ")",
+    "CREATE INDEX Dettaglio_Preventivo_Numero ON [Dettaglio Preventivo] (df_Numero_Preventivo)",
+    "CREATE TABLE [Dettaglio Nota Credito] (df_Id_Dettaglio INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "df_Numero_NotaCredito TEXT COLLATE FOLD, " TESSARO_LINE_COLUMNS ")",
+    "CREATE INDEX Dettaglio_Nota_Credito_Numero ON [Dettaglio Nota Credito] (df_Numero_NotaCredito)",
+
+    "CREATE TABLE Articoli (art_Codice TEXT COLLATE FOLD NOT NULL PRIMARY KEY, "
+    "art_Descrizione TEXT COLLATE FOLD, art_Tariffa_Lire REAL, art_Tariffa_Euro REAL, art_Aliquota_IVA "
+    "INTEGER)",
+    "CREATE TABLE IVA (IVA_Codice INTEGER PRIMARY KEY AUTOINCREMENT, IVA_Aliquota REAL, "
+    "IVA_Descrizione TEXT COLLATE FOLD)",
+    "CREATE TABLE Pagamenti (pag_Codice TEXT COLLATE FOLD NOT NULL PRIMARY KEY, pag_Descrizione TEXT COLLATE "
+    "FOLD)",
+    "CREATE TABLE Banche (ba_Descrizione TEXT COLLATE FOLD NOT NULL PRIMARY KEY)",
+    "CREATE TABLE Impostazione (imp_Denominazione TEXT COLLATE FOLD, imp_Indirizzo TEXT COLLATE FOLD, "
+    "imp_CAP TEXT COLLATE FOLD, imp_Localita TEXT COLLATE FOLD, imp_Partita_Iva TEXT COLLATE FOLD, "
+    "imp_Codice_Fiscale TEXT COLLATE FOLD, imp_Camera_Commercio TEXT COLLATE FOLD, imp_Banca TEXT COLLATE "
+    "FOLD, "
+    "imp_Conto TEXT COLLATE FOLD, imp_ABI TEXT COLLATE FOLD, imp_CAB TEXT COLLATE FOLD, imp_CIN TEXT COLLATE "
+    "FOLD, "
+    "imp_Path_Acroread TEXT COLLATE FOLD, imp_Stampa_Intestazione BOOLEAN DEFAULT 0, "
+    "imp_Stampa_Banca BOOLEAN DEFAULT 0)",
+    "CREATE TABLE [Prima Nota] (pn_id INTEGER PRIMARY KEY AUTOINCREMENT, pn_Data DATE, "
+    "pn_Descrizione TEXT COLLATE FOLD, pn_Entrata_Lire REAL, pn_Uscita_Lire REAL, pn_Entrata_Euro REAL, "
+    "pn_Uscita_Euro REAL, pn_Note TEXT COLLATE FOLD)",
+};
+
+const char* const kLogVersion1[] = {
+    "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
+    "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
+    "deb_Data_Ora TEXT COLLATE FOLD, deb_err_Numero INTEGER, deb_Err_Descrizione TEXT COLLATE FOLD, "
+    "deb_Err_Routine TEXT COLLATE FOLD, deb_Err_Nota TEXT COLLATE FOLD)",
+};
+
+// What a new main file holds: the settings record, the usual VAT codes and payment types.
+// pag_Codice is a two-character text code.
+const char* const kMainFirstContents[] = {
+    "INSERT INTO Impostazione (imp_Stampa_Intestazione, imp_Stampa_Banca) VALUES (0, 0)",
+    "INSERT INTO IVA (IVA_Aliquota, IVA_Descrizione) VALUES (22, 'Aliquota ordinaria 22%'), "
+    "(10, 'Aliquota ridotta 10%'), (5, 'Aliquota ridotta 5%'), (4, 'Aliquota minima 4%'), (0, 'Esente art. "
+    "10')",
+    "INSERT INTO Pagamenti (pag_Codice, pag_Descrizione) VALUES ('01', 'Rimessa diretta'), "
+    "('02', 'Bonifico bancario 30 gg'), ('03', 'Ri.Ba. 30/60 gg')",
+};
+
+template <size_t N>
+Migration statements(const char* const (&list)[N]) {
+    return [&list](Connection& connection) {
+        for (const char* sql : list) connection.exec(QString::fromUtf8(sql));
+    };
+}
+
+const std::vector<Migration>& mainMigrations() {
+    static const std::vector<Migration> migrations = {statements(kMainVersion1)};
+    return migrations;
+}
+
+const std::vector<Migration>& logMigrations() {
+    static const std::vector<Migration> migrations = {statements(kLogVersion1)};
+    return migrations;
+}
+
+int pragmaValue(Connection& connection, const char* pragma) {
+    Statement statement = connection.statement(QString::fromLatin1(pragma));
+    return statement.step() ? sqlite3_column_int(statement.handle(), 0) : 0;
+}
+
+void setHeader(Connection& connection, int applicationId, int version) {
+    connection.exec(QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
+    connection.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+QByteArray digest(const QByteArray& salt, const QString& password) {
+    return QCryptographicHash::hash(QByteArray(salt + password.toUtf8()), QCryptographicHash::Sha256);
+}
+
+// Runs the body in one transaction: all of it lands in the file, or none.
+template <typename Body>
+void inTransaction(Connection& connection, Body body) {
+    connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        body();
+        connection.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace
+
+int mainVersion() {
+    return static_cast<int>(mainMigrations().size());
+}
+int logVersion() {
+    return static_cast<int>(logMigrations().size());
+}
+
+void requireEngineFile(const QString& path) {
+    QFile file(path);
+    static const QByteArray header("SQLite format 3\0", 16);
+    if (file.open(QIODevice::ReadOnly) && file.read(header.size()) == header) return;
+    throw DbError(
+        DbError::Kind::NotADatabase, DbError::NotADatabaseNumber,
+        QStringLiteral("Il file \"%1\" non è un database di Tessaro e non può essere aperto.").arg(path));
+}
+
+Identity identify(Connection& connection) {
+    try {
+        Identity identity;
+        identity.applicationId = pragmaValue(connection, "PRAGMA application_id");
+        identity.version = pragmaValue(connection, "PRAGMA user_version");
+        identity.objectCount = pragmaValue(connection, "SELECT count(*) FROM sqlite_master");
+        return identity;
+    } catch (const DbError& error) {
+        if (error.kind() == DbError::Kind::Locked) throw;
+        throw DbError(
+            DbError::Kind::NotADatabase, DbError::NotADatabaseNumber,
+            QStringLiteral("Il file \"%1\" non è un database di Tessaro e non può essere aperto. (%2)")
+                .arg(connection.path(), error.description()),
+            error.sqliteCode());
+    }
+}
+
+void requireKnown(const Identity& identity, const QString& path) {
+    int current = 0;
+    if (identity.applicationId == kMainApplicationId) {
+        current = mainVersion();
+    } else if (identity.applicationId == kLogApplicationId) {
+        current = logVersion();
+    } else {
+        throw DbError(
+            DbError::Kind::NotADatabase, DbError::NotADatabaseNumber,
+            QStringLiteral("Il file \"%1\" non è un database di Tessaro e non può essere aperto.").arg(path));
+    }
+    if (identity.version > current) {
+        throw DbError(
+            DbError::Kind::NewerVersion, DbError::NewerVersionNumber,
+            QStringLiteral("Il database \"%1\" è stato creato da una versione più recente di Tessaro e non "
+                           "può essere aperto con questa versione del programma.")
+                .arg(path));
+    }
+}
+
+void upgradeMain(Connection& connection, int fromVersion) {
+    const auto& migrations = mainMigrations();
+    inTransaction(connection, [&] {
+        for (size_t version = fromVersion + 1; version <= migrations.size(); ++version) {
+            migrations[version - 1](connection);
+        }
+        if (fromVersion == 0) {
+            for (const char* sql : kMainFirstContents) connection.exec(QString::fromUtf8(sql));
+        }
+        setHeader(connection, kMainApplicationId, mainVersion());
+    });
+}
+
+void createLog(Connection& connection, const QString& password) {
+    inTransaction(connection, [&] {
+        for (const Migration& migration : logMigrations()) migration(connection);
+        QByteArray salt(16, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(salt.begin(), salt.end());
+        connection.exec(QStringLiteral("INSERT INTO metadata (key, value) VALUES ('password', ?)"),
+                        {QString::fromLatin1(
+                            QByteArray("sha256:" + salt.toHex() + ':' + digest(salt, password).toHex()))});
+        setHeader(connection, kLogApplicationId, logVersion());
+    });
+}
+
+QString passwordOf(const QString& connect) {
+    for (const QString& part : connect.split(u';')) {
+        if (part.startsWith(QLatin1StringView("PWD="), Qt::CaseInsensitive)) return part.mid(4);
+    }
+    return {};
+}
+
+void checkPassword(Connection& connection, const QString& password) {
+    Statement statement =
+        connection.statement(QStringLiteral("SELECT value FROM metadata WHERE key = 'password'"));
+    if (!statement.step()) return;
+    const QList<QByteArray> parts =
+        QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement.handle(), 0))).split(':');
+    if (parts.size() == 3 && parts[0] == "sha256" &&
+        digest(QByteArray::fromHex(parts[1]), password) == QByteArray::fromHex(parts[2]))
+        return;
+    throw DbError(DbError::Kind::BadPassword, DbError::BadPasswordNumber,
+                  QStringLiteral("Password non valida."));
+}
+
+}  // namespace data::schema

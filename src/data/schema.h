@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+class Connection;
+
+// The two kinds of database file the program writes, told apart by the application id in the
+// file's header; user_version is the number of the last migration applied.
+namespace schema {
+
+inline constexpr int kMainApplicationId = 0x54534D41;  // "TSMA"
+inline constexpr int kLogApplicationId = 0x54534C47;   // "TSLG"
+
+// The version the program writes: the number of migrations of each kind.
+int mainVersion();
+int logVersion();
+
+struct Identity {
+    int applicationId = 0;
+    int version = 0;
+    int objectCount = 0;  // tables, indexes... in the file
+};
+
+// Throws NotADatabase unless the file starts with the engine's header (an empty file does not).
+void requireEngineFile(const QString& path);
+// Reads the header fields; a file the engine cannot read throws NotADatabase.
+Identity identify(Connection& connection);
+// Throws NotADatabase for a file of another program, NewerVersion for a newer one of ours.
+void requireKnown(const Identity& identity, const QString& path);
+
+// Applies the main migrations after `fromVersion` (0: an empty file) and, for a new file, the first
+// contents. Runs in one transaction, header fields included.
+void upgradeMain(Connection& connection, int fromVersion);
+// Creates the log schema in an empty file with the password's hash.
+void createLog(Connection& connection, const QString& password);
+
+// The password in a connect string ";PWD=<password>".
+QString passwordOf(const QString& connect);
+// Throws BadPassword when the file stores a password hash that the password does not match.
+void checkPassword(Connection& connection, const QString& password);
+
+}  // namespace schema
+}  // namespace data

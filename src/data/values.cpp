@@ -1,0 +1,258 @@
+#include "data/values.h"
+
+#include "data/dberror.h"
+
+#include <sqlite3.h>
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+#include <optional>
+
+namespace data::values {
+
+namespace {
+
+const QString kIsoDate = QStringLiteral("yyyy-MM-dd");
+const QString kIsoDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+bool isNumeric(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isEmptyText(const QVariant& v) {
+    return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
+}
+
+[[noreturn]] void conversionError(const QVariant& value, const QString& column) {
+    throw DbError(
+        DbError::Kind::Other, DbError::ConversionError,
+        QStringLiteral("Errore di conversione del tipo di dati: il valore \"%1\" non è valido per il "
+                       "campo %2.")
+            .arg(value.toString(), column));
+}
+
+// Numbers typed by a user use the locale's decimal comma; numbers from files use a point.
+std::optional<double> parseNumber(const QString& text) {
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    double number = QLocale().toDouble(trimmed, &ok);
+    if (!ok) number = QLocale::c().toDouble(trimmed, &ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+QVariant parseDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    for (const QString& format :
+         {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm:ss"),
+          QStringLiteral("d/M/yyyy H:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {
+        const QDateTime dateTime = QDateTime::fromString(trimmed, format);
+        if (dateTime.isValid()) return isoDateTime(dateTime);
+    }
+    for (const QString& format : {kIsoDate, QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy")}) {
+        const QDate date = QDate::fromString(trimmed, format);
+        if (date.isValid()) return isoDate(date);
+    }
+    return {};
+}
+
+// Text that reads back as a date: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".
+QVariant dateFromText(const QString& text) {
+    if (text.size() == 10) {
+        const QDate date = QDate::fromString(text, kIsoDate);
+        if (date.isValid()) return date;
+    } else if (text.size() == 19) {
+        const QDateTime dateTime = QDateTime::fromString(text, kIsoDateTime);
+        if (dateTime.isValid()) return dateTime;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString isoDate(const QDate& date) {
+    return date.toString(kIsoDate);
+}
+
+QString isoDateTime(const QDateTime& dateTime) {
+    return dateTime.toString(kIsoDateTime);
+}
+
+ColumnType typeFromDeclaration(const char* declaredType) {
+    if (!declaredType || !*declaredType) return ColumnType::Expression;
+    const QByteArray type = QByteArray(declaredType).toUpper();
+    if (type.contains("BOOL")) return ColumnType::Boolean;
+    if (type.contains("DATE") || type.contains("TIME")) return ColumnType::Date;
+    if (type.contains("INT")) return ColumnType::Integer;
+    if (type.contains("CHAR") || type.contains("TEXT") || type.contains("CLOB")) return ColumnType::Text;
+    if (type.contains("BLOB")) return ColumnType::Blob;
+    return ColumnType::Real;
+}
+
+QVariant stored(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(statement, column));
+        case SQLITE_TEXT:
+            return QVariant(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                  sqlite3_column_bytes(statement, column)));
+        case SQLITE_BLOB: {
+            const char* blob = static_cast<const char*>(sqlite3_column_blob(statement, column));
+            return QVariant(QByteArray(blob, sqlite3_column_bytes(statement, column)));
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant readable(ColumnType type, const QVariant& stored) {
+    if (stored.isNull()) return {};
+    switch (type) {
+        case ColumnType::Boolean:
+            return QVariant(stored.toLongLong() != 0 ? -1 : 0);
+        case ColumnType::Date: {
+            const QVariant date = dateFromText(stored.toString());
+            return date.isValid() ? date : stored;
+        }
+        case ColumnType::Real:
+            return isNumeric(stored) ? QVariant(stored.toDouble()) : stored;
+        case ColumnType::Text:
+            return QVariant(stored.toString());
+        case ColumnType::Expression:
+            // An aggregate or expression has no declared type: max() of a date column still
+            // reads as a date.
+            if (stored.typeId() == QMetaType::QString) {
+                const QVariant date = dateFromText(stored.toString());
+                if (date.isValid()) return date;
+            }
+            return stored;
+        case ColumnType::Integer:
+        case ColumnType::Blob:
+            return stored;
+    }
+    return stored;
+}
+
+QVariant storable(ColumnType type, const QVariant& value, const QString& column) {
+    if (value.isNull() || !value.isValid()) {
+        return type == ColumnType::Boolean ? QVariant(0) : QVariant();
+    }
+    switch (type) {
+        case ColumnType::Text:
+            if (value.typeId() == QMetaType::QDate) return isoDate(value.toDate());
+            if (value.typeId() == QMetaType::QDateTime) return isoDateTime(value.toDateTime());
+            return value.toString();
+        case ColumnType::Integer:
+        case ColumnType::Real: {
+            std::optional<double> number;
+            if (value.typeId() == QMetaType::Bool) {
+                number = value.toBool() ? -1 : 0;
+            } else if (isNumeric(value)) {
+                if (type == ColumnType::Integer && value.typeId() != QMetaType::Double &&
+                    value.typeId() != QMetaType::Float)
+                    return value.toLongLong();
+                number = value.toDouble();
+            } else if (isEmptyText(value)) {
+                return {};
+            } else if (value.typeId() == QMetaType::QString) {
+                number = parseNumber(value.toString());
+            }
+            if (!number || !std::isfinite(*number)) conversionError(value, column);
+            // Whole-number columns round half to even, as the old engine did.
+            if (type == ColumnType::Integer) return static_cast<qlonglong>(std::nearbyint(*number));
+            return *number;
+        }
+        case ColumnType::Boolean: {
+            if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1 : 0;
+            if (isNumeric(value)) return value.toDouble() != 0 ? -1 : 0;
+            if (isEmptyText(value)) return 0;
+            const QString text = value.toString().trimmed().toLower();
+            if (text == u"true" || text == u"vero") return -1;
+            if (text == u"false" || text == u"falso") return 0;
+            if (const auto number = parseNumber(text)) return *number != 0 ? -1 : 0;
+            conversionError(value, column);
+        }
+        case ColumnType::Date: {
+            if (value.typeId() == QMetaType::QDate) {
+                if (!value.toDate().isValid()) conversionError(value, column);
+                return isoDate(value.toDate());
+            }
+            if (value.typeId() == QMetaType::QDateTime) {
+                if (!value.toDateTime().isValid()) conversionError(value, column);
+                return isoDateTime(value.toDateTime());
+            }
+            if (isEmptyText(value)) return {};
+            const QVariant date = parseDate(value.toString());
+            if (!date.isValid()) conversionError(value, column);
+            return date;
+        }
+        case ColumnType::Blob:
+            return value.toByteArray();
+        case ColumnType::Expression:
+            return value;
+    }
+    return value;
+}
+
+void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0);
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            sqlite3_bind_int64(statement, index, value.toLongLong());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(statement, index, value.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+            return;
+        }
+        default:
+            break;
+    }
+    QString text;
+    if (value.typeId() == QMetaType::QDate) {
+        text = isoDate(value.toDate());
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        text = isoDateTime(value.toDateTime());
+    } else {
+        text = value.toString();
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text64(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+}  // namespace data::values

@@ -1,0 +1,273 @@
+#include "data/recordset.h"
+#include "data/dberror.h"
+#include "datafixture.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using data::DbError;
+using data::EditMode;
+
+namespace {
+
+class RecordsetTest : public testing_support::DataFixture {
+protected:
+    RecordsetTest() {
+        seed();
+        m_invoices = m_db->openRecordset(QStringLiteral("select * from Fattura order by fat_Numero"));
+    }
+
+    QString number() const { return m_invoices->value(QStringLiteral("fat_Numero")).toString(); }
+
+    static DbError::Kind failureOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DbError& error) {
+            return error.kind();
+        }
+        ADD_FAILURE() << "no failure";
+        return DbError::Kind::Other;
+    }
+
+    std::unique_ptr<data::Recordset> m_invoices;
+};
+
+TEST_F(RecordsetTest, MovesThroughTheRecordsInStatementOrder) {
+    data::Recordset& rs = *m_invoices;
+    EXPECT_TRUE(rs.isUpdatable());
+    EXPECT_EQ(rs.table(), QStringLiteral("Fattura"));
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_FALSE(rs.bof() || rs.eof());
+    EXPECT_EQ(rs.absolutePosition(), 0);
+    EXPECT_EQ(number(), QStringLiteral("05-00012"));
+
+    rs.moveLast();
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    EXPECT_EQ(number(), QStringLiteral("06-00001"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.absolutePosition(), -1);
+    EXPECT_EQ(failureOf([&] { rs.value(QStringLiteral("fat_Numero")); }), DbError::Kind::NotFound);
+    EXPECT_EQ(failureOf([&] { rs.moveNext(); }), DbError::Kind::NotFound);
+    rs.movePrevious();
+    EXPECT_EQ(number(), QStringLiteral("06-00001"));
+
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(failureOf([&] { rs.movePrevious(); }), DbError::Kind::NotFound);
+    rs.moveTo(1);
+    EXPECT_EQ(number(), QStringLiteral("05-00013"));
+    EXPECT_EQ(failureOf([&] { rs.moveTo(4); }), DbError::Kind::NotFound);
+    EXPECT_EQ(rs.valueAt(2, QStringLiteral("FAT_NUMERO")), QVariant(QStringLiteral("06-00001")));
+    EXPECT_EQ(rs.absolutePosition(), 1);
+}
+
+TEST_F(RecordsetTest, EmptySetStandsAtBothEnds) {
+    auto rs = m_db->openRecordset(QStringLiteral("select * from DDT order by fat_Numero"));
+    EXPECT_TRUE(rs->isEmpty());
+    EXPECT_TRUE(rs->bof());
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->absolutePosition(), -1);
+    rs->moveFirst();
+    rs->moveLast();
+    EXPECT_TRUE(rs->bof() && rs->eof());
+    EXPECT_EQ(failureOf([&] { rs->edit(); }), DbError::Kind::NotFound);
+    EXPECT_EQ(rs->columnNames().size(), 17);
+}
+
+TEST_F(RecordsetTest, FindFirstMakesTheMatchCurrentOrStaysPut) {
+    data::Recordset& rs = *m_invoices;
+    ASSERT_TRUE(rs.findFirst(QStringLiteral("fat_Numero = \"06-00001\"")));
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    ASSERT_TRUE(rs.findFirst(QStringLiteral("fat_Codice_Cliente = ?"), {1}));
+    EXPECT_EQ(number(), QStringLiteral("05-00012"));
+    rs.moveLast();
+    EXPECT_FALSE(rs.findFirst(QStringLiteral("fat_Numero = ?"), {QStringLiteral("99-99999")}));
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    EXPECT_TRUE(rs.findFirst(QStringLiteral("fat_Pagato = true")));
+    EXPECT_EQ(number(), QStringLiteral("05-00013"));
+
+    auto registry =
+        m_db->openRecordset(QStringLiteral("select * from Anagrafica order by anag_Denominazione"));
+    ASSERT_TRUE(registry->findFirst(QStringLiteral("anag_Contatore = 1")));
+    EXPECT_EQ(registry->value(QStringLiteral("anag_Denominazione")),
+              QVariant(QStringLiteral("Ferramenta Rossi")));
+}
+
+TEST_F(RecordsetTest, ReadsAndWritesValuesInTheProgramsTypes) {
+    data::Recordset& rs = *m_invoices;
+    EXPECT_EQ(rs.value(QStringLiteral("fat_Data")), QVariant(QDate(2005, 3, 12)));
+    EXPECT_EQ(rs.value(QStringLiteral("fat_Pagato")), QVariant(0));
+    EXPECT_EQ(rs.value(QStringLiteral("fat_Totale")).typeId(), QMetaType::Double);
+    EXPECT_EQ(rs.value(QStringLiteral("fat_Codice_Cliente")), QVariant(1LL));
+    EXPECT_TRUE(rs.value(QStringLiteral("fat_Data_Pagamento")).isNull());
+    EXPECT_TRUE(rs.value(QStringLiteral("fat_Nota")).isNull());
+
+    rs.edit();
+    EXPECT_EQ(rs.editMode(), EditMode::Editing);
+    rs.setValue(QStringLiteral("fat_Pagato"), true);
+    rs.setValue(QStringLiteral("fat_Data_Pagamento"), QDateTime(QDate(2005, 4, 1), QTime(9, 30, 0)));
+    rs.setValue(QStringLiteral("fat_Imponibile"), QStringLiteral("1.234,5"));
+    rs.setValue(QStringLiteral("fat_Totale"), QString());
+    rs.setValue(QStringLiteral("fat_Data"), QStringLiteral("01/02/2005"));
+    rs.setValue(QStringLiteral("fat_Nota"), QStringLiteral("àèìòù"));
+    EXPECT_EQ(rs.value(QStringLiteral("fat_Pagato")), QVariant(-1));
+    rs.update();
+    EXPECT_EQ(rs.editMode(), EditMode::None);
+
+    auto raw = [&](const char* expression) {
+        return m_db->scalar(QStringLiteral("select %1 from Fattura where fat_Numero = '05-00012'")
+                                .arg(QString::fromUtf8(expression)));
+    };
+    EXPECT_EQ(raw("fat_Pagato + 0"), QVariant(-1LL));
+    EXPECT_EQ(raw("fat_Data_Pagamento = '2005-04-01 09:30:00'"), QVariant(1LL));
+    EXPECT_EQ(raw("length(fat_Data) || typeof(fat_Data)"), QVariant(QStringLiteral("10text")));
+    EXPECT_EQ(raw("fat_Imponibile"), QVariant(1234.5));
+    EXPECT_TRUE(raw("fat_Totale").isNull());
+
+    auto reread = m_db->openRecordset(QStringLiteral("select * from Fattura where fat_Numero = ?"),
+                                      {QStringLiteral("05-00012")});
+    EXPECT_EQ(reread->value(QStringLiteral("fat_Data_Pagamento")),
+              QVariant(QDateTime(QDate(2005, 4, 1), QTime(9, 30, 0))));
+    EXPECT_EQ(reread->value(QStringLiteral("fat_Data")), QVariant(QDate(2005, 2, 1)));
+    EXPECT_EQ(reread->value(QStringLiteral("FAT_NOTA")), QVariant(QStringLiteral("àèìòù")));
+
+    reread->edit();
+    EXPECT_EQ(failureOf([&] { reread->setValue(QStringLiteral("fat_Totale"), QStringLiteral("dodici")); }),
+              DbError::Kind::Other);
+    EXPECT_EQ(failureOf([&] { reread->setValue(QStringLiteral("fat_Data"), QStringLiteral("31/02/2005")); }),
+              DbError::Kind::Other);
+    EXPECT_EQ(failureOf([&] { reread->setValue(QStringLiteral("fat_Inesistente"), 1); }),
+              DbError::Kind::NotFound);
+}
+
+TEST_F(RecordsetTest, AccentedColumnNamesInAnyCase) {
+    auto lines =
+        m_db->openRecordset(QStringLiteral("select * from [dettaglio fattura] where DF_QUANTITÀ > ?"), {5});
+    ASSERT_EQ(lines->recordCount(), 1);
+    EXPECT_EQ(lines->value(QStringLiteral("DF_QUANTITÀ")), QVariant(10.0));
+    EXPECT_TRUE(lines->hasColumn(QStringLiteral("df_quantità")));
+    EXPECT_TRUE(lines->columnNames().contains(QStringLiteral("df_Quantità")));
+}
+
+TEST_F(RecordsetTest, AddEditDeleteAndCancel) {
+    data::Recordset& rs = *m_invoices;
+    rs.addNew();
+    EXPECT_EQ(rs.editMode(), EditMode::Adding);
+    EXPECT_EQ(rs.value(QStringLiteral("fat_Pagato")), QVariant(0));
+    rs.setValue(QStringLiteral("fat_Numero"), QStringLiteral("06-00002"));
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.editMode(), EditMode::None);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(number(), QStringLiteral("05-00012"));
+
+    rs.addNew();
+    rs.setValue(QStringLiteral("fat_Numero"), QStringLiteral("04-00001"));
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_EQ(rs.absolutePosition(), 3);  // added at the end until requeried
+    EXPECT_EQ(number(), QStringLiteral("04-00001"));
+
+    rs.moveFirst();
+    rs.edit();
+    rs.setValue(QStringLiteral("fat_Nota"), QStringLiteral("changed"));
+    rs.moveNext();  // a move drops the pending edit
+    EXPECT_EQ(rs.editMode(), EditMode::None);
+    EXPECT_EQ(rs.valueAt(0, QStringLiteral("fat_Nota")), QVariant());
+    EXPECT_EQ(failureOf([&] { rs.setValue(QStringLiteral("fat_Nota"), QStringLiteral("x")); }),
+              DbError::Kind::Other);
+    EXPECT_EQ(failureOf([&] { rs.update(); }), DbError::Kind::Other);
+
+    rs.moveTo(1);
+    rs.deleteCurrent();  // the following record becomes current
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(number(), QStringLiteral("06-00001"));
+    rs.moveLast();
+    rs.deleteCurrent();  // the last one: EOF
+    EXPECT_TRUE(rs.eof());
+
+    rs.moveFirst();
+    rs.addNew();
+    rs.deleteCurrent();  // drops the pending addition only
+    EXPECT_EQ(rs.editMode(), EditMode::None);
+    EXPECT_EQ(rs.recordCount(), 2);
+
+    rs.requery();
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(number(), QStringLiteral("05-00012"));
+    EXPECT_EQ(rs.valueAt(1, QStringLiteral("fat_Numero")), QVariant(QStringLiteral("06-00001")));
+}
+
+TEST_F(RecordsetTest, SeesOtherConnectionsChangesToItsRows) {
+    auto other = data::Database::open(m_path);
+    other->execute(
+        QStringLiteral("update Fattura set fat_Nota = 'from elsewhere' where fat_Numero = '05-00013'"));
+    other->execute(QStringLiteral("delete from Fattura where fat_Numero = '06-00001'"));
+
+    m_invoices->moveNext();
+    EXPECT_EQ(m_invoices->value(QStringLiteral("fat_Nota")), QVariant(QStringLiteral("from elsewhere")));
+    EXPECT_TRUE(m_invoices->valueAt(2, QStringLiteral("fat_Numero")).isNull());
+    m_invoices->moveLast();
+    EXPECT_EQ(failureOf([&] { m_invoices->edit(); }), DbError::Kind::NotFound);
+
+    other->execute(QStringLiteral("insert into Fattura (fat_Numero) values ('05-00014')"));
+    m_invoices->requery();
+    EXPECT_EQ(m_invoices->recordCount(), 3);
+    EXPECT_EQ(m_invoices->valueAt(2, QStringLiteral("fat_Numero")), QVariant(QStringLiteral("05-00014")));
+}
+
+TEST_F(RecordsetTest, NeverWritesIntoARecordThatTookADeletedOnesPlace) {
+    // Fattura has no counter: a new row may get the identity of the last row deleted.
+    auto other = data::Database::open(m_path);
+    m_invoices->moveLast();
+    ASSERT_EQ(number(), QStringLiteral("06-00001"));
+    other->execute(QStringLiteral("delete from Fattura where fat_Numero = '06-00001'"));
+    other->execute(QStringLiteral("insert into Fattura (fat_Numero, fat_Nota) values ('07-00001', 'new')"));
+    EXPECT_EQ(failureOf([&] { m_invoices->edit(); }), DbError::Kind::NotFound);
+
+    m_invoices->requery();
+    m_invoices->moveLast();
+    ASSERT_EQ(number(), QStringLiteral("07-00001"));
+    m_invoices->edit();
+    m_invoices->setValue(QStringLiteral("fat_Nota"), QStringLiteral("edited"));
+    other->execute(QStringLiteral("delete from Fattura where fat_Numero = '07-00001'"));
+    other->execute(
+        QStringLiteral("insert into Fattura (fat_Numero, fat_Nota) values ('07-00002', 'untouched')"));
+    EXPECT_EQ(failureOf([&] { m_invoices->update(); }), DbError::Kind::NotFound);
+    EXPECT_EQ(other->scalar(QStringLiteral("select fat_Nota from Fattura where fat_Numero = '07-00002'")),
+              QVariant(QStringLiteral("untouched")));
+}
+
+TEST_F(RecordsetTest, JoinsAndAggregatesAreReadOnly) {
+    auto rs = m_db->openRecordset(QStringLiteral(
+        "select f.fat_Numero, a.anag_Denominazione as Cliente from Fattura f inner join Anagrafica a on "
+        "f.fat_Codice_Cliente = a.anag_Contatore order by f.fat_Numero"));
+    EXPECT_FALSE(rs->isUpdatable());
+    EXPECT_TRUE(rs->table().isEmpty());
+    ASSERT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->value(QStringLiteral("cliente")), QVariant(QStringLiteral("Ferramenta Rossi")));
+    EXPECT_EQ(failureOf([&] { rs->addNew(); }), DbError::Kind::Other);
+    EXPECT_EQ(failureOf([&] { rs->edit(); }), DbError::Kind::Other);
+
+    ASSERT_TRUE(rs->findFirst(QStringLiteral("Cliente like \"bianchi*\"")));
+    EXPECT_EQ(rs->value(QStringLiteral("fat_Numero")), QVariant(QStringLiteral("05-00013")));
+    EXPECT_FALSE(rs->findFirst(QStringLiteral("Cliente = ?"), {QStringLiteral("Nessuno")}));
+    EXPECT_EQ(rs->absolutePosition(), 1);
+}
+
+TEST_F(RecordsetTest, AliasedColumnsWriteToTheirTableColumns) {
+    auto codes = m_db->openRecordset(QStringLiteral(
+        "select IVA_Aliquota as ID , IVA_Descrizione as DESCRIZIONE from [IVA] order by IVA_Aliquota"));
+    ASSERT_TRUE(codes->isUpdatable());
+    EXPECT_EQ(codes->columnNames(), (QStringList{QStringLiteral("ID"), QStringLiteral("DESCRIZIONE")}));
+    codes->addNew();
+    codes->setValue(QStringLiteral("ID"), 21);
+    codes->setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Aliquota 21%"));
+    codes->update();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("select IVA_Descrizione from IVA where IVA_Aliquota = 21")),
+              QVariant(QStringLiteral("Aliquota 21%")));
+}
+
+}  // namespace
