@@ -1,0 +1,40 @@
+#pragma once
+
+#include "skin/skinnedscreen.h"
+
+#include <QHash>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace skin {
+class SkinableButton;
+}
+
+namespace tables {
+
+// The settings screen: the company's name, address, tax numbers and bank data printed on the
+// documents, and the two printing switches, all in the one settings record. "Registra" saves and
+// asks for a restart (the switches are read at start-up); "Chiudi" closes without saving.
+class frmImpostazione : public skin::SkinnedScreen {
+    Q_OBJECT
+public:
+    explicit frmImpostazione(QWidget* parent = nullptr);
+
+    void cmdRegistra_Click();
+    void Command1_Click();
+
+protected:
+    void load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFields();
+
+    QHash<QString, QLineEdit*> m_texts;   // by column
+    QHash<QString, QCheckBox*> m_checks;  // by column
+    skin::SkinableButton* m_cmdRegistra;
+    skin::SkinableButton* m_command1;
+};
+
+}  // namespace tables
