@@ -64,6 +64,10 @@ void SkinnedScreen::ensureLoaded() {
 
 void SkinnedScreen::load() {}
 
+QSize SkinnedScreen::sizeHint() const {
+    return testAttribute(Qt::WA_Resized) ? size() : QWidget::sizeHint();
+}
+
 void SkinnedScreen::trackHover(QWidget* widget) {
     QList<QWidget*> pending{widget};
     while (!pending.isEmpty()) {

@@ -33,6 +33,9 @@ public:
     // Makes controls created after loading take part in the hover tracking.
     void trackHover(QWidget* widget);
 
+    // A screen given a size keeps it when it is first shown; otherwise its layout decides.
+    QSize sizeHint() const override;
+
 protected:
     // The screen's own loading; the skin is already laid out.
     virtual void load();

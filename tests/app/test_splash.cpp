@@ -1,0 +1,77 @@
+#include "app/frmsplash.h"
+#include "support/programfolderfixture.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using app::frmSplash;
+
+class SplashTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // A rounded splash whose right-most column is solid from top to bottom.
+        QImage img(60, 40, QImage::Format_RGB32);
+        img.fill(QColor(0xFF, 0x00, 0xFF));
+        QPainter p(&img);
+        p.fillRect(10, 5, 50, 30, QColor(0x1B, 0x6E, 0xBB));
+        p.end();
+        ASSERT_TRUE(img.save(m_folder.file(QStringLiteral("splash.bmp"))));
+    }
+    testing_support::ProgramFolderFixture m_folder;
+};
+
+TEST_F(SplashTest, ShapedFromItsPictureAndTimed) {
+    frmSplash splash;
+    ASSERT_TRUE(splash.hasPicture());
+    EXPECT_EQ(splash.size(), QSize(60, 40));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
+    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("picMainSkin"))->size(), QSize(60, 40));
+    EXPECT_TRUE(splash.mask().contains(QPoint(59, 20)));
+    EXPECT_FALSE(splash.mask().contains(QPoint(5, 20)));
+    auto* timer = splash.findChild<QTimer*>(QStringLiteral("Timer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(splash.SecondiTrascorsi(), 0);
+}
+
+TEST_F(SplashTest, ClosesOnTheFourthTick) {
+    frmSplash splash;
+    splash.show();
+    QSignalSpy closed(&splash, &frmSplash::closed);
+    for (int tick = 1; tick <= 3; ++tick) {
+        splash.Timer_Timer();
+        EXPECT_EQ(splash.SecondiTrascorsi(), tick);
+        EXPECT_TRUE(splash.isVisible());
+    }
+    splash.Timer_Timer();
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(SplashTest, AnyKeyClosesAtOnceAClickDoesNot) {
+    frmSplash splash;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_TRUE(splash.isVisible());
+    QTest::keyClick(&splash, Qt::Key_X);
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(SplashWithoutPicture, ShowModalReturnsAtOnce) {
+    testing_support::ProgramFolderFixture empty;
+    frmSplash::showModal();
+    frmSplash splash;
+    EXPECT_FALSE(splash.hasPicture());
+}
+
+}  // namespace
