@@ -6,7 +6,10 @@
 #include "data/values.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <QFile>
+#include <algorithm>
+#include <deque>
 
 namespace data {
 
@@ -15,11 +18,72 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kMaxCachedStatements = 64;
 
+constexpr size_t kMaxIdleConnections = 4;
+
 QString engineMessage(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+// What tells a file from another one that later took its name (compaction and repair swap files).
+QByteArray fileIdentity(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    return QByteArray::number(static_cast<qulonglong>(info.st_dev)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(info.st_ino));
+}
+
+bool isReadOnly(int flags) {
+    return flags & SQLITE_OPEN_READONLY;
+}
+
 }  // namespace
+
+// Idle engine handles of closed connections, most recently closed last.
+class ConnectionPool {
+public:
+    static std::unique_ptr<Connection> take(const QString& path, int flags) {
+        auto& connections = idle();
+        const QByteArray identity = fileIdentity(path);
+        for (auto it = connections.end(); it != connections.begin();) {
+            --it;
+            Connection& candidate = **it;
+            if (candidate.m_path != path || candidate.m_readOnly != isReadOnly(flags)) continue;
+            std::unique_ptr<Connection> connection = std::move(*it);
+            it = connections.erase(it);
+            if (!identity.isEmpty() && connection->m_fileIdentity == identity) return connection;
+            connection->closeHandle();
+        }
+        return nullptr;
+    }
+
+    // Closes the idle handles of a file, which must not hide what is on disk now.
+    static void forget(const QString& path) {
+        auto& connections = idle();
+        for (auto it = connections.begin(); it != connections.end();) {
+            if ((*it)->m_path == path) {
+                (*it)->closeHandle();
+                it = connections.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    static void put(std::unique_ptr<Connection> connection) {
+        auto& connections = idle();
+        connections.push_back(std::move(connection));
+        while (connections.size() > kMaxIdleConnections) {
+            connections.front()->closeHandle();
+            connections.pop_front();
+        }
+    }
+
+private:
+    static std::deque<std::unique_ptr<Connection>>& idle() {
+        static std::deque<std::unique_ptr<Connection>> connections;
+        return connections;
+    }
+};
 
 Statement::Statement(Connection& connection, sqlite3_stmt* statement, bool owned)
     : m_connection(&connection), m_statement(statement), m_owned(owned) {}
@@ -62,7 +126,12 @@ bool Statement::step() {
     throw error;
 }
 
-std::shared_ptr<Connection> Connection::openFile(const QString& path, int flags) {
+std::shared_ptr<Connection> Connection::openFile(const QString& path, int flags, Reuse reuse) {
+    if (reuse == Reuse::Fresh) {
+        ConnectionPool::forget(path);
+    } else if (std::unique_ptr<Connection> idle = ConnectionPool::take(path, flags)) {
+        return std::move(idle);
+    }
     sqlite3* db = nullptr;
     const int rc =
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -79,10 +148,14 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, int flags)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlfunctions::registerAll(db);
-    return std::shared_ptr<Connection>(new Connection(db, path));
+    auto connection =
+        std::shared_ptr<Connection>(new Connection(db, path, isReadOnly(flags), fileIdentity(path)));
+    connection->m_poolable = reuse == Reuse::Pooled;
+    return connection;
 }
 
-Connection::Connection(sqlite3* db, const QString& path) : m_db(db), m_path(path) {}
+Connection::Connection(sqlite3* db, const QString& path, bool readOnly, const QByteArray& fileIdentity)
+    : m_db(db), m_path(path), m_readOnly(readOnly), m_fileIdentity(fileIdentity) {}
 
 Connection::~Connection() {
     close();
@@ -90,11 +163,37 @@ Connection::~Connection() {
 
 void Connection::close() {
     if (!m_db) return;
+    if (m_poolable && isIdle()) {
+        // Handed on to the pool under a fresh object, so nobody who held this one can reach it.
+        auto idle = std::unique_ptr<Connection>(new Connection(m_db, m_path, m_readOnly, m_fileIdentity));
+        idle->m_catalogue = std::move(m_catalogue);
+        idle->m_statements = std::move(m_statements);
+        m_statements.clear();
+        m_db = nullptr;
+        ConnectionPool::put(std::move(idle));
+        return;
+    }
+    closeHandle();
+}
+
+void Connection::closeHandle() {
+    if (!m_db) return;
     for (const CachedStatement& cached : std::as_const(m_statements)) sqlite3_finalize(cached.statement);
     m_statements.clear();
     // close_v2 waits for statements still held by a caller; the handle is gone for us either way.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+// No transaction open and no statement running: the handle holds no lock and can wait in the pool.
+bool Connection::isIdle() const {
+    if (!sqlite3_get_autocommit(m_db)) return false;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(m_db, nullptr); statement;
+         statement = sqlite3_next_stmt(m_db, statement)) {
+        if (sqlite3_stmt_busy(statement)) return false;
+    }
+    return std::none_of(m_statements.begin(), m_statements.end(),
+                        [](const CachedStatement& cached) { return cached.inUse; });
 }
 
 void Connection::checkOpen() const {

@@ -44,15 +44,22 @@ private:
 // a record set outliving its Database fails cleanly instead of touching a closed handle.
 class Connection {
 public:
+    // Pooled: closed connections are kept idle for a while and handed out again for the same file
+    // (the engine parses the schema on every new handle, which costs more than the rest of a
+    // lookup); a file replaced on disk is never served from an idle handle. Fresh: a new handle
+    // that reads the file as it is, for maintenance; idle handles of the file are closed first.
+    enum class Reuse { Pooled, Fresh };
+
     // Opens a connection on an existing file with the functions registered; flags as sqlite3_open_v2.
     // The catalogue is read on first use.
-    static std::shared_ptr<Connection> openFile(const QString& path, int flags);
+    static std::shared_ptr<Connection> openFile(const QString& path, int flags, Reuse reuse = Reuse::Pooled);
 
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // Ends this connection; its engine handle waits idle in the pool when it holds no lock.
     void close();
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
@@ -72,16 +79,22 @@ public:
 
 private:
     friend class Statement;
-    Connection(sqlite3* db, const QString& path);
-    void release(sqlite3_stmt* statement);
-
+    friend class ConnectionPool;
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;
     };
 
+    Connection(sqlite3* db, const QString& path, bool readOnly, const QByteArray& fileIdentity);
+    void release(sqlite3_stmt* statement);
+    bool isIdle() const;
+    void closeHandle();
+
     sqlite3* m_db;
     QString m_path;
+    bool m_readOnly;
+    bool m_poolable = true;
+    QByteArray m_fileIdentity;  // device and inode of the file when it was opened
     std::shared_ptr<Catalogue> m_catalogue;
     QHash<QString, CachedStatement> m_statements;
     int m_savepoints = 0;

@@ -35,7 +35,7 @@ std::unique_ptr<Database> openMain(const QString& path, const QString& connect) 
     schema::requireEngineFile(path);
     schema::Identity identity;
     {
-        auto probe = Connection::openFile(path, SQLITE_OPEN_READONLY);
+        auto probe = Connection::openFile(path, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
         identity = schema::identify(*probe);
     }
     const bool blank = identity.applicationId == 0 && identity.objectCount == 0;

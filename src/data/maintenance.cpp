@@ -21,7 +21,7 @@ std::shared_ptr<Connection> openForMaintenance(const QString& path) {
                       QStringLiteral("Impossibile trovare il file \"%1\".").arg(path));
     }
     schema::requireEngineFile(path);
-    auto connection = Connection::openFile(path, SQLITE_OPEN_READWRITE);
+    auto connection = Connection::openFile(path, SQLITE_OPEN_READWRITE, Connection::Reuse::Fresh);
     schema::requireKnown(schema::identify(*connection), path);
     return connection;
 }
@@ -80,7 +80,7 @@ void copyReadableRows(const QString& damagedPath, Connection& fresh, const QStri
     int copied = 0;
     for (const char* order : {"ASC", "DESC"}) {
         try {
-            auto damaged = Connection::openFile(damagedPath, SQLITE_OPEN_READONLY);
+            auto damaged = Connection::openFile(damagedPath, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
             Statement rows = damaged->statement(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid %2")
                                                     .arg(quoted, QLatin1StringView(order)));
             const int count = sqlite3_column_count(rows.handle());
@@ -111,7 +111,8 @@ void rebuild(const QString& damagedPath, const QString& freshPath) {
     const QList<QVariantList> lastCounters = counters(*damaged);
     damaged->close();
 
-    auto fresh = Connection::openFile(freshPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    auto fresh =
+        Connection::openFile(freshPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Connection::Reuse::Fresh);
     fresh->exec(QStringLiteral("BEGIN"));
     for (const SchemaObject& object : objects) {
         if (object.type == u"table") fresh->exec(object.sql);

@@ -65,6 +65,23 @@ TEST_F(FileMaintenance, CompactionWritesAnEquivalentSmallerFile) {
     EXPECT_GT(added->lastInsertedKey().toLongLong(), kCustomers);
 }
 
+TEST_F(FileMaintenance, AFileSwappedInUnderTheSameNameIsReadAfresh) {
+    // What the maintenance screen does after compacting: delete the database, rename the copy.
+    m_db->execute(QStringLiteral("insert into Banche (ba_Descrizione) values ('prima')"));
+    m_db.reset();
+    const QString compacted = file(QStringLiteral("gccCompact.mdb"));
+    data::compactDatabase(m_path, compacted);
+    data::openMain(compacted)->execute(QStringLiteral("update Banche set ba_Descrizione = 'dopo'"));
+    // A screen read the old file meanwhile; its connection is closed again.
+    EXPECT_EQ(data::Database::open(m_path)->scalar(QStringLiteral("select ba_Descrizione from Banche")),
+              QVariant(QStringLiteral("prima")));
+    ASSERT_TRUE(QFile::remove(m_path));
+    ASSERT_TRUE(QFile::rename(compacted, m_path));
+
+    EXPECT_EQ(data::Database::open(m_path)->scalar(QStringLiteral("select ba_Descrizione from Banche")),
+              QVariant(QStringLiteral("dopo")));
+}
+
 TEST_F(FileMaintenance, CompactionRefusesAnExistingTarget) {
     m_db->close();
     const QString target = file(QStringLiteral("gccCompact.mdb"));
