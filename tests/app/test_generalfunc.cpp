@@ -93,7 +93,7 @@ TEST_F(CercaValoreTest, FindsNumericAndTextKeys) {
               QStringLiteral("Rossi S.r.l."));
     // A half goes to the even neighbour.
     EXPECT_EQ(CercaValore("Anagrafica", "anag_Contatore", "anag_Denominazione",
-                          QString::number(customer.toLongLong()) + QStringLiteral(".4"), true),
+                          QString(QString::number(customer.toLongLong()) + QStringLiteral(".4")), true),
               QStringLiteral("Rossi S.r.l."));
     EXPECT_EQ(CercaValore("Articoli", "art_Codice", "art_Descrizione", QStringLiteral("12"), false),
               QStringLiteral("Vite a testa piana"));
