@@ -74,6 +74,7 @@ frmAbout::frmAbout(QWidget* parent)
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     buttons->addStretch();
     buttons->addWidget(sysInfo);
     buttons->addWidget(ok);

@@ -147,7 +147,7 @@ FrameArt frameArt() {
     {
         QPainter p(&a.captionLeft);
         p.setRenderHint(QPainter::Antialiasing);
-        drawMark(p, QRectF(15, 25, 16, 16), false);
+        drawMark(p, QRectF(16, 24, 14, 14), false);
     }
     a.captionCenter = drawing.copy(100, 0, 100, kCaption);
     a.captionRight = drawing.copy(w - kRightPiece, 0, kRightPiece, kCaption);
