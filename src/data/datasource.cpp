@@ -42,6 +42,16 @@ void DataSource::run(Step step) {
     emitModeIfChanged(before);
 }
 
+// Leaves the current record (writing what is pending), takes the step and shows where it led.
+template <typename Step>
+void DataSource::move(Step step) {
+    run([&] {
+        leaveRecord();
+        step(openRecordset());
+        showCurrent();
+    });
+}
+
 void DataSource::emitModeIfChanged(EditMode before) {
     const EditMode now = editMode();
     if (now != before) Q_EMIT editModeChanged(now);
@@ -132,43 +142,23 @@ void DataSource::updateRecord() {
 }
 
 void DataSource::moveFirst() {
-    run([&] {
-        leaveRecord();
-        openRecordset().moveFirst();
-        showCurrent();
-    });
+    move([](Recordset& recordset) { recordset.moveFirst(); });
 }
 
 void DataSource::moveLast() {
-    run([&] {
-        leaveRecord();
-        openRecordset().moveLast();
-        showCurrent();
-    });
+    move([](Recordset& recordset) { recordset.moveLast(); });
 }
 
 void DataSource::moveNext() {
-    run([&] {
-        leaveRecord();
-        openRecordset().moveNext();
-        showCurrent();
-    });
+    move([](Recordset& recordset) { recordset.moveNext(); });
 }
 
 void DataSource::movePrevious() {
-    run([&] {
-        leaveRecord();
-        openRecordset().movePrevious();
-        showCurrent();
-    });
+    move([](Recordset& recordset) { recordset.movePrevious(); });
 }
 
 void DataSource::moveTo(int position) {
-    run([&] {
-        leaveRecord();
-        openRecordset().moveTo(position);
-        showCurrent();
-    });
+    move([position](Recordset& recordset) { recordset.moveTo(position); });
 }
 
 bool DataSource::findFirst(const QString& criteria, const QVariantList& params) {
@@ -182,11 +172,7 @@ bool DataSource::findFirst(const QString& criteria, const QVariantList& params) 
 }
 
 void DataSource::addNew() {
-    run([&] {
-        leaveRecord();
-        openRecordset().addNew();
-        showCurrent();
-    });
+    move([](Recordset& recordset) { recordset.addNew(); });
 }
 
 void DataSource::edit() {

@@ -71,6 +71,8 @@ private:
     Recordset& openRecordset() const;
     template <typename Step>
     void run(Step step);
+    template <typename Step>
+    void move(Step step);
     void leaveRecord();
     void writeBindings();
     void showCurrent();

@@ -17,7 +17,11 @@ namespace {
 const QString kIsoDate = QStringLiteral("yyyy-MM-dd");
 const QString kIsoDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-bool isNumeric(const QVariant& v) {
+bool isFloating(const QVariant& v) {
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+bool isWhole(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -27,12 +31,14 @@ bool isNumeric(const QVariant& v) {
         case QMetaType::ULong:
         case QMetaType::Short:
         case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
             return true;
         default:
             return false;
     }
+}
+
+bool isNumeric(const QVariant& v) {
+    return isWhole(v) || isFloating(v);
 }
 
 bool isEmptyText(const QVariant& v) {
@@ -166,9 +172,7 @@ QVariant storable(ColumnType type, const QVariant& value, const QString& column)
             if (value.typeId() == QMetaType::Bool) {
                 number = value.toBool() ? -1 : 0;
             } else if (isNumeric(value)) {
-                if (type == ColumnType::Integer && value.typeId() != QMetaType::Double &&
-                    value.typeId() != QMetaType::Float)
-                    return value.toLongLong();
+                if (type == ColumnType::Integer && isWhole(value)) return value.toLongLong();
                 number = value.toDouble();
             } else if (isEmptyText(value)) {
                 return {};
@@ -217,31 +221,22 @@ void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
         sqlite3_bind_null(statement, index);
         return;
     }
-    switch (value.typeId()) {
-        case QMetaType::Bool:
-            sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0);
-            return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            sqlite3_bind_int64(statement, index, value.toLongLong());
-            return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(statement, index, value.toDouble());
-            return;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
-            return;
-        }
-        default:
-            break;
+    if (value.typeId() == QMetaType::Bool) {
+        sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0);
+        return;
+    }
+    if (isWhole(value)) {
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    }
+    if (isFloating(value)) {
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    }
+    if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        return;
     }
     QString text;
     if (value.typeId() == QMetaType::QDate) {

@@ -85,10 +85,7 @@ TEST_F(MainDatabase, EmptyFileIsCreatedMissingFileOnlyByOpenMain) {
 
 TEST_F(MainDatabase, RefusesFilesOfOtherProgramsUntouched) {
     const QString text = file(QStringLiteral("text.mdb"));
-    QFile textFile(text);
-    ASSERT_TRUE(textFile.open(QIODevice::WriteOnly));
-    textFile.write("Standard Jet DB: not ours\r\nsome text\r\n");
-    textFile.close();
+    testing_support::writeFile(text, "Standard Jet DB: not ours\r\nsome text\r\n");
     expectRefused(text, DbError::Kind::NotADatabase);
 
     const QString foreign = file(QStringLiteral("foreign.mdb"));

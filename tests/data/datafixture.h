@@ -23,6 +23,8 @@ protected:
     std::unique_ptr<data::Database> m_db;
 };
 
+// Writes a file that is not a database.
+void writeFile(const QString& path, const QByteArray& bytes);
 // The bytes of a file, to show that a refused file was left untouched.
 QByteArray fileBytes(const QString& path);
 // Runs engine text on a file without the data layer (to build foreign or damaged files).

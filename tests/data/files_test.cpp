@@ -85,10 +85,7 @@ TEST_F(FileMaintenance, AFileSwappedInUnderTheSameNameIsReadAfresh) {
 TEST_F(FileMaintenance, CompactionRefusesAnExistingTarget) {
     m_db->close();
     const QString target = file(QStringLiteral("gccCompact.mdb"));
-    QFile leftover(target);
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("left from an earlier run");
-    leftover.close();
+    testing_support::writeFile(target, "left from an earlier run");
     const QByteArray source = fileBytes(m_path);
     EXPECT_THROW(data::compactDatabase(m_path, target), DbError);
     EXPECT_EQ(fileBytes(target), QByteArray("left from an earlier run"));
@@ -135,10 +132,7 @@ TEST_F(FileMaintenance, RepairSavesTheReadableRowsOfADamagedTable) {
 
 TEST_F(FileMaintenance, RepairRefusesAFileOfAnotherProgram) {
     const QString text = file(QStringLiteral("note.txt"));
-    QFile note(text);
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write("not a database");
-    note.close();
+    testing_support::writeFile(text, "not a database");
     EXPECT_THROW(data::repairDatabase(text), DbError);
     EXPECT_EQ(fileBytes(text), QByteArray("not a database"));
 }
