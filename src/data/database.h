@@ -54,6 +54,8 @@ public:
     Transaction transaction();
 
     // Closes the connection; record sets opened on it fail from then on. Closing twice is harmless.
+    // Destroying the Database without close() leaves its record sets working: they keep the
+    // connection until they go too.
     void close();
     bool isOpen() const;
     QString path() const;

@@ -45,6 +45,7 @@ void Recordset::load() {
             m_table = translation->table;
             m_tableText = translation->tableText;
             m_rowReference = translation->rowReference;
+            m_selectList = translation->selectList;
             m_keyColumns = keyColumns();
             QString keys;
             for (const QString& key : m_keyColumns)
@@ -231,10 +232,12 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
     checkOpen();
     dropBuffer();
     if (m_updatable) {
-        // The engine finds the matching identities (by index where there is one); the set's
-        // order decides which one is first.
+        // The engine finds the identities matching the criteria over the set's own columns,
+        // aliases included (it flattens the inner select, so a key is still found by its index);
+        // the set's order decides which one is first.
         const auto translation = m_connection->translate(
-            QStringLiteral("SELECT %1.rowid FROM %2 WHERE %3").arg(m_rowReference, m_tableText, criteria));
+            QStringLiteral("SELECT row_identity FROM (SELECT %1.rowid AS row_identity, %2 FROM %3) WHERE %4")
+                .arg(m_rowReference, m_selectList, m_tableText, criteria));
         Statement statement = m_connection->statement(translation->sql);
         statement.bind(params);
         QSet<qint64> matches;

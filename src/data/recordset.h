@@ -118,6 +118,7 @@ private:
     QString m_table;
     QString m_tableText;       // the table (with its alias) as the engine text names it
     QString m_rowReference;    // what qualifies rowid in the engine text
+    QString m_selectList;      // the engine text's select list
     QString m_fetchSql;        // updatable sets: one row by its identity, its key columns last
     QStringList m_keyColumns;  // the table's key, when it is not the row identity
     std::vector<ColumnInfo> m_columns;

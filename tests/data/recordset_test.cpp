@@ -268,6 +268,8 @@ TEST_F(RecordsetTest, AliasedColumnsWriteToTheirTableColumns) {
     codes->update();
     EXPECT_EQ(m_db->scalar(QStringLiteral("select IVA_Descrizione from IVA where IVA_Aliquota = 21")),
               QVariant(QStringLiteral("Aliquota 21%")));
+    ASSERT_TRUE(codes->findFirst(QStringLiteral("DESCRIZIONE like ?"), {QStringLiteral("*ordinaria*")}));
+    EXPECT_EQ(codes->value(QStringLiteral("ID")), QVariant(22.0));
 }
 
 }  // namespace
