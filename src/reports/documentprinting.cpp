@@ -114,7 +114,7 @@ void printDocument(const DocumentPrintKind& kind, const QString& numero, const Q
             {"DatiBonifico", datiBonifico},
             {"CameraCommercio", cameraCommercio},
         };
-        const auto quoted = [](const std::pair<const char*, QString>& f) {
+        const auto quoted = [](const std::pair<const char*, QString>& f) -> QString {
             return QLatin1String(f.first) + QStringLiteral("='") + f.second + QLatin1Char('\'');
         };
         if (bankAlone)

@@ -31,6 +31,8 @@ QFont PagePainter::font(const FontSpec& spec) {
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: the text of a PDF must read back (and search) as typed, "fi" included.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

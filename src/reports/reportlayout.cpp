@@ -95,16 +95,25 @@ QString ReportLayout::expand(const Content& content, const Context& context) con
     return text;
 }
 
+bool ReportLayout::valuesBlank(const Content& content, const Context& context) const {
+    bool anyValue = false;
+    for (const ContentPiece& piece : content) {
+        if (piece.kind == ContentPiece::Kind::Literal) continue;
+        anyValue = true;
+        if (!expand(Content{piece}, context).trimmed().isEmpty()) return false;
+    }
+    return anyValue;
+}
+
 std::optional<ReportLayout::PreparedBand> ReportLayout::prepare(const TemplateBand& band,
                                                                 const Context& context) const {
-    if (!band.hideIfBlank.empty() && expand(band.hideIfBlank, context).trimmed().isEmpty())
-        return std::nullopt;
+    if (valuesBlank(band.hideIfBlank, context)) return std::nullopt;
     PreparedBand prepared{&band, band.height, 0, {}};
     for (const TemplateElement& element : band.elements) {
         PreparedElement p{&element, {}, element.rect.height()};
         if (element.kind == TemplateElement::Kind::Text) {
             const QString text = expand(element.content, context);
-            if (element.hideIfBlank && text.trimmed().isEmpty()) continue;
+            if (element.hideIfBlank && valuesBlank(element.content, context)) continue;
             p.lines = element.wrap
                           ? wrap(text, element.rect.width() - 2 * element.padding, element.font, m_measurer)
                           : text.split(QLatin1Char('\n'));
@@ -137,9 +146,12 @@ void ReportLayout::draw(const PreparedBand& band, double top) {
         const double stretch = e.stretch ? band.growth : 0;
         switch (e.kind) {
             case TemplateElement::Kind::Line: {
-                QPointF from = e.rect.topLeft() + origin;
-                QPointF to = e.rect.bottomRight() + origin;
-                (from.y() > to.y() ? from : to).ry() += stretch;
+                // An end on the band's lower edge moves down with it: a rule under a row stays
+                // under it, a column rule gets longer.
+                const double bottom = band.band->height - kEpsilon;
+                QPointF from = e.rect.topLeft() + origin + QPointF(0, e.rect.top() >= bottom ? stretch : 0);
+                QPointF to =
+                    e.rect.bottomRight() + origin + QPointF(0, e.rect.bottom() >= bottom ? stretch : 0);
                 items.push_back(LineItem{from, to, e.lineWidth, e.color});
                 break;
             }

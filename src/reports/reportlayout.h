@@ -48,6 +48,9 @@ private:
     };
 
     QString expand(const Content& content, const Context& context) const;
+    // True when every value of the content ({...}) comes out blank; text around them does not
+    // count, so "P.IVA {x}" is blank when x is.
+    bool valuesBlank(const Content& content, const Context& context) const;
     std::optional<PreparedBand> prepare(const TemplateBand& band, const Context& context) const;
     std::vector<PreparedBand> prepareAll(TemplateBand::Kind kind, int level, const Context& context) const;
     void draw(const PreparedBand& band, double top);

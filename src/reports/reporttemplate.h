@@ -29,7 +29,7 @@ struct TemplateElement {
     double padding = 0;        // Text: inner margin left and right
     double rotation = 0;       // Text: degrees, clockwise, around the centre
     bool wrap = false;         // Text: break into lines and let the band grow
-    bool hideIfBlank = false;  // Text: draw nothing (frame and fill included) when the text is blank
+    bool hideIfBlank = false;  // Text: draw nothing (frame and fill included) when its values are blank
     bool stretch = false;      // Line, Box, framed Text: follow the band when it grows
 };
 
@@ -47,7 +47,7 @@ struct TemplateBand {
     Kind kind = Kind::Details;
     int level = 1;  // GroupHeader, GroupFooter: 1 is the outermost group
     double height = 0;
-    Content hideIfBlank;    // the band is left out when this content comes out blank
+    Content hideIfBlank;    // left out when every value of this content is blank
     bool atBottom = false;  // ReportFooter: pushed down to end just above the page footer
     std::vector<TemplateElement> elements;
 };

@@ -32,7 +32,8 @@ namespace reports {
 //   band background                       drawn under everything else on every page
 //   band reportheader | pageheader | details | reportfooter | pagefooter  height 20
 //   band groupheader 1 | groupfooter 1    the group's level, 1 the outermost
-// Band options: height H; hide-if-blank "{@DatiBonifico}" (left out when that comes out blank);
+// Band options: height H; hide-if-blank "{@DatiBonifico}" (left out when every value in it comes
+// out blank);
 // at-bottom (report footer: pushed down to end above the page footer).
 //
 // Elements, in the last band, at positions relative to the band:
@@ -41,7 +42,9 @@ namespace reports {
 //   box X Y W H       [fill #RRGGBB] [border W] [color #RRGGBB] [stretch]
 // Text options: bold, italic, size N, family "F", align left|center|right, valign top|middle|bottom,
 // color #RRGGBB, fill #RRGGBB, border W, pad N, rotate DEG, wrap (break into lines, the band grows),
-// hide-if-blank, stretch (a frame or box follows the band when it grows).
+// hide-if-blank (nothing drawn when every value in the text is blank: "P.IVA {x}" with x blank),
+// stretch (a frame or box follows the band when it grows; a line end on the band's lower edge moves
+// down with it).
 //
 // Values inside a text: {Table.column} (table name or alias), {@Formula}, {sum(Table.column)},
 // {count}, {page}, {pages}, {printdate}; a value may end with a format: {Doc.fat_Totale:money}

@@ -1,0 +1,87 @@
+#include "platform/appstate.h"
+#include "reports/previewwindow.h"
+#include "reports/qtoutput.h"
+#include "support/fixedclock.h"
+#include "support/programfolderfixture.h"
+#include "support/scripteddialogs.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+
+using namespace reports;
+
+namespace {
+
+ReportJob twoPageJob(Destination destination) {
+    ReportJob job;
+    job.document.title = QStringLiteral("Fattura");
+    for (const char* text : {"Prima pagina", "Seconda pagina"}) {
+        ReportPage page;
+        page.items.push_back(BoxItem{QRectF(10, 10, 190, 20), 0xE9EEF4, 0.3, 0x1F3A5F});
+        page.items.push_back(LineItem{QPointF(10, 40), QPointF(200, 40), 0.3, 0x000000});
+        page.items.push_back(
+            TextItem{QRectF(12, 15, 150, 5), QLatin1String(text), FontSpec{}, HAlign::Left, 0, 0});
+        job.document.pages.push_back(page);
+    }
+    job.windowTitle = QStringLiteral("Stampa della fattura numero 05-00012");
+    job.destination = destination;
+    job.copies = 2;
+    return job;
+}
+
+// With no printer installed, printing leaves a PDF in "stampe" and says where it is.
+TEST(QtOutput, WithoutPrintersPrintingWritesAPdfAndSaysWhere) {
+    testing_support::ProgramFolderFixture folder;
+    testing_support::ScriptedDialogs dialogs;
+    testing_support::FixedClock clock;
+    QtOutput output(nullptr, DocumentPrinter([] { return QList<QPrinterInfo>(); }));
+    output.deliver(twoPageJob(Destination::Printer));
+    output.deliver(twoPageJob(Destination::Printer));
+
+    const QStringList files =
+        QDir(folder.file(QStringLiteral("stampe"))).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files, QStringList({"Stampa della fattura numero 05-00012 20050615-103000 (2).pdf",
+                                  "Stampa della fattura numero 05-00012 20050615-103000.pdf"}));
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.last().icon, platform::Icon::Information);
+    EXPECT_EQ(dialogs.last().title, platform::appState().TitoloApplicazione);
+    EXPECT_TRUE(
+        dialogs.shown().first().text.contains(QDir::toNativeSeparators(folder.file("stampe/" + files[1]))));
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {folder.file("stampe/" + files[1]), QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Prima pagina")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Seconda pagina")));
+}
+
+TEST(QtOutput, PreviewOpensAWindowWithTheRequestTitleAndItsPages) {
+    testing_support::ScriptedDialogs dialogs;
+    QtOutput output(nullptr, DocumentPrinter([] { return QList<QPrinterInfo>(); }));
+    output.deliver(twoPageJob(Destination::Preview));
+
+    PreviewWindow* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(w)) window = p;
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Stampa della fattura numero 05-00012"));
+    EXPECT_TRUE(window->isVisible());
+    auto* label = window->findChild<QLabel*>(QStringLiteral("pageLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Pagina 1 di 2"));
+    window->findChild<QAction*>(QStringLiteral("nextPage"))->trigger();
+    EXPECT_EQ(window->currentPage(), 1u);
+    EXPECT_EQ(label->text(), QStringLiteral("Pagina 2 di 2"));
+    window->findChild<QAction*>(QStringLiteral("nextPage"))->trigger();
+    EXPECT_EQ(window->currentPage(), 1u);
+    EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("pageView"))->pixmap().isNull());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    delete window;
+}
+
+}  // namespace
