@@ -5,6 +5,7 @@
 #include "platform/programfolder.h"
 #include "platform/shell.h"
 #include "skin/colours.h"
+#include "skin/fonts.h"
 #include "skin/skinablebutton.h"
 
 #include <QEventLoop>
@@ -21,12 +22,7 @@ namespace {
 QLabel* description(QWidget* parent, int index, const QString& text, qreal points, bool bold) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("lblDescription(%1)").arg(index));
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                   QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    label->setFont(f);
+    label->setFont(skin::arialFont(points, bold));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, skin::kCaptionColor);
     label->setPalette(pal);

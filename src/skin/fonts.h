@@ -8,5 +8,7 @@ namespace skin {
 QFont captionFont();
 // Bold Arial 9 pt of the skinned buttons, or the closest sans font installed.
 QFont buttonFont();
+// Arial, or the closest sans font installed, for labels that ask for it.
+QFont arialFont(qreal points, bool bold);
 
 }  // namespace skin

@@ -44,8 +44,8 @@ SkinableForm::SkinableForm(const FrameSettings& settings, QWidget* parent)
     m_textColor = m_settings.captionColor;
 
     connect(m_close, &ImageButton::clicked, this, [this] { ui::Screens::close(m_host); });
-    connect(m_maximize, &ImageButton::clicked, this, &SkinableForm::maximize);
-    connect(m_restore, &ImageButton::clicked, this, &SkinableForm::restore);
+    connect(m_maximize, &ImageButton::clicked, this, [this] { setMaximized(true); });
+    connect(m_restore, &ImageButton::clicked, this, [this] { setMaximized(false); });
     connect(m_minimize, &ImageButton::clicked, this, [this] {
         if (QWidget* screen = activeScreen()) screen->showMinimized();
     });
@@ -164,21 +164,15 @@ QWidget* SkinableForm::activeScreen() const {
     return m_host->window();
 }
 
-void SkinableForm::maximize() {
+void SkinableForm::setMaximized(bool maximized) {
     QWidget* screen = activeScreen();
     if (!screen) return;
-    screen->showMaximized();
-    m_maximize->hide();
-    m_restore->show();
-    LoadSkin(m_host);
-}
-
-void SkinableForm::restore() {
-    QWidget* screen = activeScreen();
-    if (!screen) return;
-    screen->showNormal();
-    m_maximize->show();
-    m_restore->hide();
+    if (maximized)
+        screen->showMaximized();
+    else
+        screen->showNormal();
+    m_maximize->setVisible(!maximized);
+    m_restore->setVisible(maximized);
     LoadSkin(m_host);
 }
 

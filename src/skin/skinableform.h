@@ -87,8 +87,8 @@ private:
     // window, or the host's own window.
     QWidget* activeScreen() const;
     void relayout();
-    void maximize();
-    void restore();
+    // Maximise or restore the screen, swap the two buttons and lay the frame out again.
+    void setMaximized(bool maximized);
 
     FrameSettings m_settings;
     QString m_captionText;
