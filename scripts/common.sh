@@ -9,7 +9,7 @@ tessaro_packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-translations-l10n qt6-image-formats-plugins libgl-dev
     libsqlite3-dev libgtest-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core poppler-utils
 )
 
 tessaro_install_missing() {
