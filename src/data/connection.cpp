@@ -50,7 +50,10 @@ public:
             if (candidate.m_path != path || candidate.m_readOnly != isReadOnly(flags)) continue;
             std::unique_ptr<Connection> connection = std::move(*it);
             it = connections.erase(it);
-            if (!identity.isEmpty() && connection->m_fileIdentity == identity) return connection;
+            if (!identity.isEmpty() && connection->m_fileIdentity == identity) {
+                connection->m_poolable = true;
+                return connection;
+            }
             connection->closeHandle();
         }
         return nullptr;
@@ -70,6 +73,8 @@ public:
     }
 
     static void put(std::unique_ptr<Connection> connection) {
+        // While it waits, ending it closes the handle (also when the pool itself ends at exit).
+        connection->m_poolable = false;
         auto& connections = idle();
         connections.push_back(std::move(connection));
         while (connections.size() > kMaxIdleConnections) {
