@@ -3,31 +3,41 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 
 namespace ui {
 
 namespace {
 // Red 192, green 192, blue 255: the program's focus colour.
 const QColor kHighlight(192, 192, 255);
+
+void setHighlighted(QWidget* field, bool highlighted) {
+    QFont f = field->font();
+    f.setBold(highlighted);
+    field->setFont(f);
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, highlighted ? kHighlight : QApplication::palette(field).color(QPalette::Base));
+    field->setPalette(p);
 }
+
+}  // namespace
 
 void EvidenziaCampo(QLineEdit* field) {
     field->setSelection(0, field->text().length());
-    QFont f = field->font();
-    f.setBold(true);
-    field->setFont(f);
-    QPalette p = field->palette();
-    p.setColor(QPalette::Base, kHighlight);
-    field->setPalette(p);
+    setHighlighted(field, true);
 }
 
 void RipristinaCampo(QLineEdit* field) {
-    QFont f = field->font();
-    f.setBold(false);
-    field->setFont(f);
-    QPalette p = field->palette();
-    p.setColor(QPalette::Base, QApplication::palette(field).color(QPalette::Base));
-    field->setPalette(p);
+    setHighlighted(field, false);
+}
+
+void EvidenziaCampo(QPlainTextEdit* field) {
+    field->selectAll();
+    setHighlighted(field, true);
+}
+
+void RipristinaCampo(QPlainTextEdit* field) {
+    setHighlighted(field, false);
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace ui {
 
@@ -8,5 +9,8 @@ namespace ui {
 void EvidenziaCampo(QLineEdit* field);
 // Back to the normal look when the field loses the focus.
 void RipristinaCampo(QLineEdit* field);
+// The same for the text boxes of several lines.
+void EvidenziaCampo(QPlainTextEdit* field);
+void RipristinaCampo(QPlainTextEdit* field);
 
 }  // namespace ui

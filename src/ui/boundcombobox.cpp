@@ -1,0 +1,37 @@
+#include "ui/boundcombobox.h"
+
+#include "data/recordset.h"
+
+namespace ui {
+
+BoundComboBox::BoundComboBox(QWidget* parent) : QComboBox(parent) {
+    // activated() comes from the user only.
+    connect(this, &QComboBox::activated, this, [this](int entry) {
+        m_value = itemText(entry);
+        markChanged(StartEditing::Yes);
+    });
+}
+
+void BoundComboBox::fillList(const data::Recordset& rows, const QString& listColumn) {
+    clear();
+    for (int position = 0; position < rows.recordCount(); ++position)
+        addItem(rows.valueAt(position, listColumn).toString());
+    selectValue();
+}
+
+void BoundComboBox::setValueByCode(const QString& text, StartEditing start) {
+    showValue(text);
+    markChanged(start);
+}
+
+void BoundComboBox::showValue(const QVariant& value) {
+    m_value = value;
+    selectValue();
+}
+
+void BoundComboBox::selectValue() {
+    setCurrentIndex(
+        m_value.isNull() ? -1 : findText(m_value.toString(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+}  // namespace ui
