@@ -24,6 +24,8 @@ function(tessaro_test name)
     target_link_libraries(${name} PRIVATE test_support GTest::gtest ${ARG_LIBS})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARO_RESOURCES=${TESSARO_BIN_DIR}"
+        # One variable only: a list here is split into separate properties and lost. The test
+        # main sets QT_QPA_PLATFORM itself.
+        PROPERTIES ENVIRONMENT "TESSARO_RESOURCES=${TESSARO_BIN_DIR}"
         DISCOVERY_TIMEOUT 60)
 endfunction()
