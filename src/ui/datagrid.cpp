@@ -88,7 +88,14 @@ bool DataGrid::refresh() {
         const auto rebind = qScopeGuard([this] { bindRecordset(); });
         m_source->refresh();
     }
-    if (m_model->rowCount() > 0) setCurrentCell(0, m_view->horizontalHeader()->logicalIndex(0));
+    const QHeaderView* header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column)) {
+            setCurrentCell(0, column);
+            break;
+        }
+    }
     return true;
 }
 

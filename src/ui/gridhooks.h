@@ -16,7 +16,8 @@ struct GridHooks {
     // Every character typed or pasted into a cell (Enter as '\r', Ctrl+Enter as '\n', Tab as '\t',
     // Backspace as '\b'): returns the character to use instead, or a null QChar to discard it.
     std::function<QChar(int column, QChar key)> keyFilter;
-    // A cell's new value is about to be taken; oldValue is the one it replaces.
+    // A cell's new value, already readable through the grid, is about to be taken; oldValue is the
+    // one it replaces. Cancelling puts the old one back.
     std::function<void(int column, const QVariant& oldValue, bool& cancel)> beforeColUpdate;
     // The new row at the bottom is about to become an addition.
     std::function<void(bool& cancel)> beforeInsert;

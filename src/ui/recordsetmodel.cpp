@@ -5,6 +5,8 @@
 #include "ui/gridhooks.h"
 #include "ui/uilog.h"
 
+#include <optional>
+
 namespace ui {
 
 namespace {
@@ -107,14 +109,23 @@ bool RecordsetModel::editCell(int row, int column, const QVariant& value) {
     if (holds(row, column, value)) return true;
     const QVariant oldValue = cellValue(row, column);
     if (!beginRowEdit(row)) return false;
+    // The hook reads the new value in the cell, as the user sees it, and may still refuse it.
+    const std::optional<QVariant> pendingBefore =
+        m_pending.contains(column) ? std::optional<QVariant>(m_pending.value(column)) : std::nullopt;
+    store(row, column, value);
     bool cancel = false;
     if (m_hooks.beforeColUpdate) m_hooks.beforeColUpdate(column, oldValue, cancel);
+    if (m_pendingRow != row) return false;
     if (cancel) {
-        if (m_pendingRow == row && m_pending.isEmpty()) cancelPendingRow();
+        if (pendingBefore) {
+            store(row, column, *pendingBefore);
+        } else {
+            m_pending.remove(column);
+            Q_EMIT dataChanged(index(row, column), index(row, column));
+        }
+        if (m_pending.isEmpty()) cancelPendingRow();
         return false;
     }
-    if (m_pendingRow != row) return false;
-    store(row, column, value);
     Q_EMIT afterColUpdate(column);
     return true;
 }

@@ -323,6 +323,35 @@ TEST_F(DataGridTest, AfterColUpdateFillsOtherCellsOfTheRow) {
     EXPECT_EQ(stored(QStringLiteral("E5"), "art_Tariffa_Lire"), 10000.0);
 }
 
+TEST_F(DataGridTest, ColumnAndInsertHooksCanRefuse) {
+    QVariant seenOld;
+    QString seenNew;
+    m_grid->setBeforeColUpdate([&](int column, const QVariant& oldValue, bool& cancel) {
+        seenOld = oldValue;
+        seenNew = m_grid->cellText(column);
+        cancel = seenNew.startsWith(u'0');
+    });
+    m_grid->setBeforeInsert([](bool& cancel) { cancel = true; });
+
+    typeInCell(0, TariffaLire, QStringLiteral("05"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(seenOld, 1000.0);
+    EXPECT_EQ(seenNew, "05");
+    EXPECT_EQ(m_grid->cellText(0, TariffaLire), "1000");
+    EXPECT_EQ(m_grid->editMode(), EditMode::None);
+
+    typeInCell(0, TariffaLire, QStringLiteral("1500"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(m_grid->cellText(0, TariffaLire), "1500");
+    m_grid->cancelRow();
+
+    typeInCell(2, Descrizione, QStringLiteral("Chiodi"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(m_grid->editMode(), EditMode::None);
+    EXPECT_EQ(m_grid->view()->model()->rowCount(), 3);
+    EXPECT_EQ(m_grid->cellText(2, Descrizione), "");
+}
+
 TEST_F(DataGridTest, ADuplicateCodeGoesToTheErrorHookAndKeepsTheTyping) {
     std::optional<data::DbError> refused;
     m_grid->setErrorHandler([&](const data::DbError& error) { refused = error; });
