@@ -55,8 +55,10 @@ public:
     void setRecordSource(const QString& sql, const QVariantList& params = {});
     QString recordSource() const;
     // Writes the pending row, then runs the statement again and stands on the first row. Returns
-    // false, re-reading nothing, when the pending row could not be written. A statement that cannot
-    // be opened throws data::DbError and leaves the grid empty.
+    // false, re-reading nothing, when the pending row could not be written: a screen that loads the
+    // rows of another document then drops the row (cancelRow) and refreshes again, so that the row
+    // is not written later under the other document. A statement that cannot be opened throws
+    // data::DbError and leaves the grid empty.
     bool refresh();
 
     // Without declared columns the grid shows every column of the statement.
