@@ -94,10 +94,13 @@ ArticleRowCheck checkArticleRow(const ArticleRow& row) {
     }
     check.tariffaLire = *lire;
     check.tariffaEuro = *euro;
-    if (*lire > 0 && *euro == 0)
+    if (*lire > 0 && *euro == 0) {
         check.tariffaEuro = app::ConvertiValuta(*lire, 2);
-    else if (*euro > 0 && *lire == 0)
+        check.filled = ArticleRowCheck::Filled::Euro;
+    } else if (*euro > 0 && *lire == 0) {
         check.tariffaLire = app::ConvertiValuta(*euro, 1);
+        check.filled = ArticleRowCheck::Filled::Lire;
+    }
     return check;
 }
 

@@ -39,11 +39,13 @@ struct ArticleRow {
 };
 
 // The outcome of the check before a row is written: either the warning to show (and no write), or
-// the two prices to store.
+// the two prices to store and which of them was filled in from the other.
 struct ArticleRowCheck {
+    enum class Filled { None, Lire, Euro };
     QString warning;
     double tariffaLire = 0;
     double tariffaEuro = 0;
+    Filled filled = Filled::None;
     bool accepted() const { return warning.isEmpty(); }
 };
 

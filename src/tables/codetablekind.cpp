@@ -6,7 +6,6 @@ const CodeTableKind& codiciIva() {
     static const CodeTableKind kind{
         QStringLiteral("frmIVA"),
         QStringLiteral("Codici IVA"),
-        QStringLiteral("mdiFatturazione.mnuCodiciIva"),
         {QStringLiteral("[IVA]"), QStringLiteral("IVA"), QStringLiteral("IVA_Descrizione"),
          QStringLiteral("IVA_Aliquota"), true, false},
         false};
@@ -17,7 +16,6 @@ const CodeTableKind& tipiPagamento() {
     static const CodeTableKind kind{
         QStringLiteral("frmPagamento"),
         QStringLiteral("Tipi di pagamento"),
-        QStringLiteral("mdiFatturazione.mnuPagamenti"),
         {QStringLiteral("[Pagamenti]"), QStringLiteral("Tipi di Pagamento"),
          QStringLiteral("pag_Descrizione"), QStringLiteral("pag_Codice"), true, false},
         false};
@@ -30,7 +28,6 @@ const CodeTableKind& banche() {
     static const CodeTableKind kind{
         QStringLiteral("frmBanche"),
         QStringLiteral("Codici IVA"),
-        QStringLiteral("mdiFatturazione.mnuBanche"),
         {QStringLiteral("[Banche]"), QStringLiteral("Tipologie Clienti"), QStringLiteral("ba_Descrizione"),
          QStringLiteral("ba_Descrizione"), false, false},
         true};

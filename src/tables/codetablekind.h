@@ -7,11 +7,10 @@
 namespace tables {
 
 // One use of the code-table editor as a menu entry of the main window opens it: which screen, the
-// caption its frame shows, the label its launcher logs failures with, and the parameters it sets.
+// caption its frame shows, and the parameters it sets.
 struct CodeTableKind {
     QString screenName;
     QString frameCaption;
-    QString launcherLabel;
     CodeTableParameters parameters;
     // A new, separate copy on every choice instead of the one instance brought forward.
     bool separateCopies = false;

@@ -1,0 +1,131 @@
+#include "tables/codetableeditor.h"
+
+#include "data/dberror.h"
+#include "platform/appstate.h"
+#include "platform/dialogs.h"
+#include "skin/skinableform.h"
+#include "tables/codetablerules.h"
+#include "tables/refusedrow.h"
+#include "ui/datagrid.h"
+#include "ui/screens.h"
+#include "ui/waitcursor.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tables {
+
+namespace {
+
+std::vector<ui::GridColumn> codeTableColumns() {
+    return {
+        ui::GridColumn(QStringLiteral("ID"), QStringLiteral("Codice")).withWidth(70).withMaxLength(2),
+        ui::GridColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")).withMaxLength(40),
+    };
+}
+
+void refuseTable(const QString& table, const QString& reason) {
+    QString text = QStringLiteral("Impossibile aprire la tabella %1.").arg(table);
+    if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
+    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Warning);
+}
+
+// A copy lives in its own borderless sub-window, outside the one-instance registry.
+QWidget* showCopy(ui::Screens& screens, CodeTableEditor* editor) {
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* window = screens.area()->addSubWindow(editor, Qt::FramelessWindowHint | Qt::SubWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->adjustSize();
+    window->show();
+    screens.area()->setActiveSubWindow(window);
+    return editor;
+}
+
+}  // namespace
+
+CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
+    : SkinnedScreen(kind.screenName, kind.frameCaption, false, parent),
+      m_parameters(kind.parameters),
+      m_TDBGrid1(new ui::DataGrid) {
+    m_TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    m_TDBGrid1->setColumns(codeTableColumns());
+    QTableView* view = m_TDBGrid1->view();
+    view->verticalHeader()->setVisible(true);
+    view->horizontalHeader()->setStretchLastSection(true);
+    m_TDBGrid1->setKeyFilter([this](int column, QChar key) {
+        return filterCodeTableKey(column, key, m_parameters.bCodiceNumerico);
+    });
+    m_TDBGrid1->setBeforeUpdate([this](bool& cancel) { TDBGrid1_BeforeUpdate(cancel); });
+    m_TDBGrid1->setErrorHandler(&reportRefusedRow);
+
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_TDBGrid1);
+    resize(460, 380);
+}
+
+void CodeTableEditor::AttivaSkin() {
+    frame()->LoadSkin(this);
+}
+
+void CodeTableEditor::load() {
+    const QString statement = codeTableStatement(m_parameters);
+    setWindowTitle(m_parameters.sTitolo);
+    m_TDBGrid1->setColumnVisible(ColCodiceTabella, m_parameters.b_Codice_Visibile);
+    const platform::AppState& state = platform::appState();
+    m_TDBGrid1->setDatabaseName(state.PathDatabase);
+    m_TDBGrid1->setConnect(state.connectString());
+    if (statement.isEmpty()) {
+        refuseTable(m_parameters.sNomeTabella, {});
+        m_TDBGrid1->setEnabled(false);
+    } else {
+        m_TDBGrid1->setRecordSource(statement);
+        try {
+            m_TDBGrid1->refresh();
+        } catch (const data::DbError& e) {
+            refuseTable(m_parameters.sNomeTabella, e.description());
+            m_TDBGrid1->setEnabled(false);
+        }
+    }
+    ui::CursoreNormale();
+    AttivaSkin();
+}
+
+void CodeTableEditor::TDBGrid1_BeforeUpdate(bool& cancel) {
+    const bool newRow = m_TDBGrid1->editMode() == data::EditMode::Adding;
+    const CodeTableRowCheck check = checkCodeTableRow(m_TDBGrid1->cellValue(ColDescrizioneTabella), newRow);
+    const QString& title = platform::appState().TitoloApplicazione;
+    switch (check.verdict) {
+        case CodeTableRowCheck::Verdict::Refuse:
+            platform::dialogs().message(check.text, title, platform::Icon::Warning);
+            cancel = true;
+            break;
+        case CodeTableRowCheck::Verdict::Ask:
+            cancel = platform::dialogs().message(check.text, title, platform::Icon::Question,
+                                                 platform::Buttons::YesNo) != platform::Answer::Yes;
+            break;
+        case CodeTableRowCheck::Verdict::Write:
+            break;
+    }
+}
+
+QWidget* openCodeTable(ui::Screens& screens, const CodeTableKind& kind) {
+    ui::CursoreAttesa();
+    if (kind.separateCopies) return showCopy(screens, new CodeTableEditor(kind));
+    if (auto* open = qobject_cast<CodeTableEditor*>(screens.find(kind.screenName))) {
+        open->setParameters(kind.parameters);
+        screens.open(kind.screenName);
+        open->AttivaSkin();
+        ui::CursoreNormale();
+        return open;
+    }
+    auto* editor = new CodeTableEditor(kind);
+    screens.show(editor, ui::Placement::TopLeft);
+    editor->AttivaSkin();
+    return editor;
+}
+
+}  // namespace tables

@@ -1,0 +1,201 @@
+#include "tables/codetableeditor.h"
+
+#include "data/database.h"
+#include "screenfixture.h"
+#include "tables/codetablekind.h"
+#include "tables/codetablerules.h"
+#include "ui/datagrid.h"
+#include "ui/screens.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+
+using namespace tables;
+
+namespace {
+
+const QString kQuestion = QStringLiteral(
+    "Attenzione. Una modifica o una cancellazione su questa\r\n"
+    " tabella potrebbero avere effetti anche su altre tabelle, \r\n"
+    "compromettendo l'integrità dei dati.\r\n"
+    "Si desidera procedere comunque?");
+
+// The main window's client area with its one-instance registry, as the menu entries use it.
+class CodeTableEditorTest : public tables_test::ScreenFixture {
+protected:
+    CodeTableEditorTest() : m_screens(&m_area) {
+        m_area.resize(1000, 700);
+        activate(&m_area);
+    }
+
+    CodeTableEditor* open(const CodeTableKind& kind) {
+        return qobject_cast<CodeTableEditor*>(openCodeTable(m_screens, kind));
+    }
+    static QStringList column(const ui::DataGrid* grid, int column) {
+        QStringList cells;
+        for (int row = 0; row < grid->recordCount(); ++row) cells << grid->cellText(row, column);
+        return cells;
+    }
+    QString payment(const QString& code) {
+        return scalar(QStringLiteral("select pag_Descrizione from Pagamenti where pag_Codice = ?"), {code})
+            .toString();
+    }
+    int payments() { return scalar(QStringLiteral("select count(*) from Pagamenti")).toInt(); }
+
+    QMdiArea m_area;
+    ui::Screens m_screens;
+};
+
+}  // namespace
+
+TEST_F(CodeTableEditorTest, CodiciIvaShowsTheRatesInOrderWithBothColumns) {
+    CodeTableEditor* editor = open(codiciIva());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), QStringLiteral("frmIVA"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Codici IVA")) << "the frame's caption replaces sTitolo";
+    EXPECT_EQ(editor->parentWidget()->pos(), QPoint(0, 0));
+    ui::DataGrid* grid = editor->grid();
+    EXPECT_EQ(
+        grid->recordSource(),
+        QStringLiteral(
+            "select IVA_Aliquota as ID , IVA_Descrizione as DESCRIZIONE from [IVA] order by IVA_Aliquota"));
+    EXPECT_EQ(column(grid, ColCodiceTabella), (QStringList{"0", "4", "5", "10", "22"}));
+    EXPECT_EQ(column(grid, ColDescrizioneTabella).last(), QStringLiteral("Aliquota ordinaria 22%"));
+    EXPECT_FALSE(grid->view()->isColumnHidden(ColCodiceTabella));
+    EXPECT_EQ(grid->view()->model()->headerData(ColCodiceTabella, Qt::Horizontal).toString(),
+              QStringLiteral("Codice"));
+    EXPECT_EQ(grid->view()->model()->headerData(ColDescrizioneTabella, Qt::Horizontal).toString(),
+              QStringLiteral("Descrizione"));
+    EXPECT_EQ(grid->column(ColCodiceTabella).maxLength, 2);
+    EXPECT_EQ(grid->column(ColDescrizioneTabella).maxLength, 40);
+
+    const int newRow = grid->recordCount();
+    typeInCell(grid, newRow, ColCodiceTabella, QStringLiteral("a"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->cellText(newRow, ColCodiceTabella), QStringLiteral("A"));
+    // A letter is no rate: the row is refused with the reason rather than dropped in silence.
+    typeInCell(grid, newRow, ColDescrizioneTabella, QStringLiteral("Prova"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_dialogs.last().text.startsWith(QStringLiteral("Il dato inserito non può essere salvato.")))
+        << m_dialogs.last().text.toStdString();
+    EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Warning);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from IVA")).toInt(), 5);
+}
+
+TEST_F(CodeTableEditorTest, ChangingAnExistingRowAsksFirst) {
+    ui::DataGrid* grid = open(tipiPagamento())->grid();
+    ASSERT_EQ(grid->cellText(0, ColCodiceTabella), QStringLiteral("01"));
+
+    for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+        m_dialogs.clear();
+        m_dialogs.answer(answer);
+        typeInCell(grid, 0, ColDescrizioneTabella, QStringLiteral("Contanti"));
+        press(Qt::Key_Return);
+        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_EQ(m_dialogs.last().text, kQuestion);
+        EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Question);
+        EXPECT_EQ(m_dialogs.last().buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(m_dialogs.last().title, QStringLiteral("Tessaro"));
+        if (answer == platform::Answer::No) {
+            EXPECT_EQ(payment(QStringLiteral("01")), QStringLiteral("Rimessa diretta"));
+            EXPECT_EQ(grid->currentRowPosition(), 0) << "the row stays for the user";
+            grid->cancelRow();
+        } else {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return payment(QStringLiteral("01")) == QStringLiteral("Contanti"); }));
+        }
+    }
+}
+
+TEST_F(CodeTableEditorTest, NewRowsAreCheckedButNotQuestioned) {
+    ui::DataGrid* grid = open(tipiPagamento())->grid();
+
+    typeNewRow(grid, {"04", ""});
+    EXPECT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(payments(), 3);
+    press(Qt::Key_Escape);
+
+    typeNewRow(grid, {"05", "Contrassegno"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return payments() == 4; }));
+
+    typeNewRow(grid, {"01", "Doppione"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.shown().size() >= 2; }));
+    EXPECT_EQ(payments(), 4);
+    EXPECT_EQ(payment(QStringLiteral("01")), QStringLiteral("Rimessa diretta"));
+
+    const QStringList texts = m_dialogs.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+    EXPECT_EQ(
+        texts[0],
+        QStringLiteral("Il campo Descrizione è obbligatorio.\r\nIl dato inserito non può essere salvato."));
+    EXPECT_EQ(texts[1],
+              QStringLiteral("Si sta tentando di inserire un dato che ha il codice uguale ad un altro già "
+                             "esistente.\r\nLe modifiche non verranno salvate."));
+}
+
+TEST_F(CodeTableEditorTest, TheVatAndPaymentEditorsOpenTogetherEachOnce) {
+    CodeTableEditor* iva = open(codiciIva());
+    CodeTableEditor* pagamenti = open(tipiPagamento());
+    ASSERT_NE(iva, pagamenti);
+    EXPECT_EQ(pagamenti->objectName(), QStringLiteral("frmPagamento"));
+    EXPECT_EQ(pagamenti->windowTitle(), QStringLiteral("Tipi di pagamento"));
+    EXPECT_EQ(iva->grid()->recordCount(), 5);
+    EXPECT_EQ(pagamenti->grid()->recordCount(), 3);
+    EXPECT_EQ(m_area.subWindowList().size(), 2);
+
+    // Chosen again, the open VAT editor comes forward as it was, even after the table changed.
+    db().execute(QStringLiteral("insert into IVA (IVA_Aliquota, IVA_Descrizione) values (7, 'Sette')"));
+    EXPECT_EQ(open(codiciIva()), iva);
+    EXPECT_EQ(m_area.activeSubWindow()->widget(), iva);
+    EXPECT_EQ(iva->grid()->recordCount(), 5);
+    EXPECT_EQ(m_area.subWindowList().size(), 2);
+}
+
+TEST_F(CodeTableEditorTest, BancheOpensASeparateCopyEveryTime) {
+    CodeTableEditor* iva = open(codiciIva());
+    CodeTableEditor* first = open(banche());
+    CodeTableEditor* second = open(banche());
+    ASSERT_NE(first, second);
+    EXPECT_NE(first, iva);
+    EXPECT_EQ(m_area.subWindowList().size(), 3);
+    EXPECT_EQ(m_screens.find(QStringLiteral("frmIVA")), iva);
+    EXPECT_TRUE(first->grid()->view()->isColumnHidden(ColCodiceTabella));
+
+    typeNewRow(second->grid(), {"", "Banca Popolare"});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return scalar(QStringLiteral("select count(*) from Banche")).toInt() == 1; }));
+    EXPECT_EQ(scalar(QStringLiteral("select ba_Descrizione from Banche")).toString(),
+              QStringLiteral("Banca Popolare"));
+
+    QPointer<CodeTableEditor> closed = first;
+    ui::Screens::close(first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    EXPECT_EQ(m_area.subWindowList().size(), 2);
+}
+
+TEST_F(CodeTableEditorTest, ATableThatCannotBeOpenedGetsAnOrderlyMessage) {
+    CodeTableKind missing = codiciIva();
+    missing.screenName = QStringLiteral("frmMancante");
+    missing.parameters.sNomeTabella = QStringLiteral("[Nazioni]");
+    CodeTableKind badName = codiciIva();
+    badName.screenName = QStringLiteral("frmNomeErrato");
+    badName.parameters.sID = QStringLiteral("IVA_Aliquota; drop table IVA");
+
+    for (const CodeTableKind& kind : {missing, badName}) {
+        m_dialogs.clear();
+        CodeTableEditor* editor = open(kind);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(m_dialogs.shown().size(), 1) << kind.screenName.toStdString();
+        EXPECT_TRUE(m_dialogs.last().text.startsWith(QStringLiteral("Impossibile aprire la tabella ")))
+            << m_dialogs.last().text.toStdString();
+        EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Warning);
+        EXPECT_FALSE(editor->grid()->isEnabled());
+        EXPECT_EQ(editor->grid()->recordCount(), 0);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from IVA")).toInt(), 5);
+}
