@@ -41,10 +41,13 @@ void DocumentPrinter::writePdf(const ReportDocument& document, const QString& pa
                           QStringLiteral("Impossibile scrivere il file %1.").arg(path));
 }
 
-QString DocumentPrinter::print(const ReportDocument& document, int copies, const QString& title,
-                               QWidget* chooseParent) const {
+void DocumentPrinter::print(const ReportDocument& document, int copies, const QString& title,
+                            QWidget* chooseParent) const {
     const QList<QPrinterInfo> printers = m_printers();
-    if (printers.isEmpty()) return printToFolder(document, title);
+    if (printers.isEmpty()) {
+        printToFolder(document, title);
+        return;
+    }
 
     const QPrinterInfo chosen =
         QPrinterInfo::defaultPrinter().isNull() ? printers.front() : QPrinterInfo::defaultPrinter();
@@ -55,16 +58,15 @@ QString DocumentPrinter::print(const ReportDocument& document, int copies, const
     printer.setCopyCount(std::max(1, copies));
     if (chooseParent) {
         QPrintDialog dialog(&printer, chooseParent);
-        if (dialog.exec() != QDialog::Accepted) return {};
+        if (dialog.exec() != QDialog::Accepted) return;
     }
     if (!PagePainter::paintAll(printer, document))
         throw ReportError(
             ReportError::OutputFailed,
             QStringLiteral("Impossibile stampare sulla stampante %1.").arg(printer.printerName()));
-    return {};
 }
 
-QString DocumentPrinter::printToFolder(const ReportDocument& document, const QString& title) const {
+void DocumentPrinter::printToFolder(const ReportDocument& document, const QString& title) const {
     const QString folder = platform::programPath(QStringLiteral("stampe"));
     QDir().mkpath(folder);
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
@@ -80,7 +82,6 @@ QString DocumentPrinter::printToFolder(const ReportDocument& document, const QSt
         QStringLiteral("Non è installata nessuna stampante: il documento è stato salvato nel file\n%1")
             .arg(QDir::toNativeSeparators(path)),
         platform::appState().TitoloApplicazione, platform::Icon::Information);
-    return path;
 }
 
 }  // namespace reports

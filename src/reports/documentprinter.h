@@ -24,12 +24,12 @@ public:
     static void writePdf(const ReportDocument& document, const QString& path);
 
     // copies on the default printer; with a parent, the user picks the printer and copies first
-    // (nothing is printed when the dialog is cancelled). Returns the PDF written instead, if any.
-    QString print(const ReportDocument& document, int copies, const QString& title,
-                  QWidget* chooseParent = nullptr) const;
+    // (nothing is printed when the dialog is cancelled).
+    void print(const ReportDocument& document, int copies, const QString& title,
+               QWidget* chooseParent = nullptr) const;
 
 private:
-    QString printToFolder(const ReportDocument& document, const QString& title) const;
+    void printToFolder(const ReportDocument& document, const QString& title) const;
 
     PrinterList m_printers;
 };
