@@ -173,13 +173,13 @@ QImage backgroundPicture() {
     g.setColorAt(0, QColor(0xEE, 0xF2, 0xF6));
     g.setColorAt(1, QColor(0xD3, 0xDC, 0xE6));
     p.fillRect(img.rect(), g);
-    // The mark and the name, barely there, in the lower right corner.
+    // The mark and the name, barely there, towards the lower right; kept clear of the edges so
+    // that a window of another shape that crops the picture still shows them whole.
     p.setOpacity(0.07);
-    drawMark(p, QRectF(w - 780, h - 330, 200, 200), false);
+    drawMark(p, QRectF(1040, h - 300, 160, 160), false);
     p.setOpacity(0.09);
     p.setPen(tint::ink);
-    p.setFont(sans(96, QFont::Bold));
-    p.drawText(QRectF(w - 550, h - 330, 520, 200), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Tessaro"));
+    p.setFont(sans(76, QFont::Bold));
+    p.drawText(QRectF(1225, h - 300, 420, 160), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tessaro"));
     return img;
 }
