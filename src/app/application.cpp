@@ -1,10 +1,13 @@
 #include "app/application.h"
 
 #include "app/mdifatturazione.h"
+#include "app/picklistdialog.h"
 #include "app/startup.h"
 #include "data/dberror.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
+#include "registry/frmanagrafica.h"
+#include "ui/picklist.h"
 #include "ui/qtdialogs.h"
 #include "ui/screens.h"
 
@@ -29,7 +32,10 @@ void installItalian(QApplication& application) {
 
 }  // namespace
 
-void registerScreens(MDIFatturazione& window) { Q_UNUSED(window); }
+void registerScreens(MDIFatturazione& window) {
+    window.screens().registerScreen(
+        QStringLiteral("frmAnagrafica"), [] { return new registry::frmAnagrafica; }, ui::Placement::TopLeft);
+}
 
 int Main(QApplication& application) {
     installItalian(application);
@@ -48,9 +54,13 @@ int Main(QApplication& application) {
     QApplication::setApplicationDisplayName(platform::appState().TitoloApplicazione);
 
     MDIFatturazione window;
+    PickListDialog pickList(&window);
+    ui::setPickList(&pickList);
     registerScreens(window);
     window.showMaximized();
-    return application.exec();
+    const int exitCode = application.exec();
+    ui::setPickList(nullptr);
+    return exitCode;
 }
 
 }  // namespace app

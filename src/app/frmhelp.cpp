@@ -40,6 +40,7 @@ frmHelp::frmHelp(const ui::PickRequest& request, QWidget* parent)
     m_list->setObjectName(QStringLiteral("pickList"));
     m_list->setModel(m_model);
     m_list->setUniformItemSizes(true);
+    m_list->setStyleSheet(QStringLiteral("QListView::item { padding: 2px 3px; }"));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setGeometry(0, 0, pixels(kListWidthTwips), pixels(kListHeightTwips));

@@ -1,0 +1,547 @@
+#include "registry/frmanagrafica.h"
+
+#include "data/datasource.h"
+#include "data/recordset.h"
+#include "diagnostics/trap.h"
+#include "platform/appstate.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/programfolder.h"
+#include "registry/customerrequester.h"
+#include "registry/customerusage.h"
+#include "registry/namefield.h"
+#include "registry/registryrules.h"
+#include "reports/reportrequest.h"
+#include "skin/colours.h"
+#include "skin/imagebutton.h"
+#include "skin/imagetoolbar.h"
+#include "ui/boundcheckbox.h"
+#include "ui/boundlineedit.h"
+#include "ui/boundtextedit.h"
+#include "ui/screens.h"
+#include "ui/waitcursor.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace registry {
+
+namespace {
+
+const QString kStatement = QStringLiteral("select * from Anagrafica order by anag_Contatore");
+const QString kCounter = QStringLiteral("anag_Contatore");
+
+// Indexes of the fields in the program's numbering.
+constexpr int kCodice = 0;
+constexpr int kDenominazione = 1;
+constexpr int kIndirizzo = 2;
+constexpr int kLocalita = 4;
+constexpr int kPartitaIva = 7;
+constexpr int kNota = 8;
+constexpr int kCodiceFiscale = 10;
+
+// The number the desktop platform gave a reference to an object that is gone.
+constexpr int kObjectGone = 91;
+
+// The fields below the blue band, in the order of the screen: grid row, and the column pair (0 on
+// the left, 1 on the right); a field alone on its row takes the whole width.
+struct FieldPlace {
+    int index;
+    const char* label;
+    const char* column;
+    int maxLength;
+    int row;
+    int side;
+    bool alone;
+};
+
+constexpr FieldPlace kGreyFields[] = {
+    {2, "Indirizzo:", "anag_Indirizzo", 120, 0, 0, true},
+    {3, "Cap:", "anag_Cap", 12, 1, 0, false},
+    {4, "Località:", "anag_Località", 50, 1, 1, false},
+    {9, "Stato:", "anag_Stato", 50, 2, 0, true},
+    {5, "Telefono:", "anag_Telefono", 30, 3, 0, false},
+    {6, "Fax:", "anag_Fax", 30, 3, 1, false},
+    {11, "E-Mail:", "anag_Email", 120, 4, 0, true},
+    {7, "Partita Iva:", "anag_Partita_Iva", 30, 5, 0, false},
+    {10, "Cod. Fis.", "anag_Codice_Fiscale", 20, 5, 1, false},
+};
+
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kLockedGrey(0xE2, 0xE2, 0xE2);
+
+QString fieldName(int index) {
+    return QStringLiteral("txtFields(%1)").arg(index);
+}
+
+QLabel* makeLabel(const QString& text, int index, const QColor& colour, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("fieldLabel(%1)").arg(index));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    return label;
+}
+
+void paintBackground(QWidget* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    widget->setPalette(p);
+}
+
+ui::BoundLineEdit* makeLine(int index, int maxLength, QWidget* parent) {
+    auto* edit = new ui::BoundLineEdit(parent);
+    edit->setObjectName(fieldName(index));
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    edit->setFocusHighlight(true);
+    return edit;
+}
+
+template <class Edit>
+Edit* makeText(int index, int maxLength, QWidget* parent) {
+    auto* edit = new Edit(parent);
+    edit->setObjectName(fieldName(index));
+    edit->setMaxLength(maxLength);
+    edit->setFocusHighlight(true);
+    edit->setTabChangesFocus(true);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    return edit;
+}
+
+void tell(const QString& text) {
+    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Information);
+}
+
+}  // namespace
+
+frmAnagrafica::frmAnagrafica(QWidget* parent)
+    : skin::SkinnedScreen(QStringLiteral("frmAnagrafica"), QStringLiteral("Anagrafica"), false, parent),
+      m_datPrimaryRs(new data::DataSource(this)) {
+    m_datPrimaryRs->setObjectName(QStringLiteral("datPrimaryRs"));
+    buildFields();
+    buildShortcuts();
+    connect(m_datPrimaryRs, &data::DataSource::currentChanged, this, &frmAnagrafica::showPosition);
+    connect(m_datPrimaryRs, &data::DataSource::editModeChanged, this, &frmAnagrafica::showPosition);
+}
+
+frmAnagrafica::~frmAnagrafica() = default;
+
+void frmAnagrafica::buildFields() {
+    auto* column = new QVBoxLayout(body());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_toolbar = new skin::ImageToolbar(body());
+    paintBackground(m_toolbar, skin::kBackColor);
+    m_toolbar->setFrameShape(QFrame::StyledPanel);
+    m_toolbar->setFrameShadow(QFrame::Sunken);
+    m_txtToolBar = new QLineEdit;
+    m_txtToolBar->setObjectName(QStringLiteral("txtToolBar"));
+    m_txtToolBar->setReadOnly(true);
+    m_txtToolBar->setFocusPolicy(Qt::NoFocus);
+    m_txtToolBar->setAlignment(Qt::AlignCenter);
+    m_txtToolBar->setFixedWidth(96);
+    m_toolbar->setTrailingWidget(m_txtToolBar);
+    m_framePecetta = new QFrame(m_toolbar);
+    m_framePecetta->setObjectName(QStringLiteral("framePecetta"));
+    paintBackground(m_framePecetta, skin::kBackColor);
+    column->addWidget(m_toolbar);
+    connect(m_toolbar, &skin::ImageToolbar::clicked, this, &frmAnagrafica::Toolbar_Buttonclick);
+
+    // Code, name and the supplier box sit on the blue band.
+    auto* band = new QWidget(body());
+    band->setObjectName(QStringLiteral("blueBand"));
+    paintBackground(band, skin::kAccentColor);
+    auto* bandGrid = new QGridLayout(band);
+    bandGrid->setContentsMargins(12, 10, 12, 10);
+    bandGrid->setHorizontalSpacing(10);
+    bandGrid->setVerticalSpacing(8);
+
+    auto* codice = makeLine(kCodice, 0, band);
+    codice->setReadOnly(true);
+    codice->setFocusPolicy(Qt::ClickFocus);
+    codice->setFocusHighlight(false);
+    codice->setFixedWidth(90);
+    QPalette locked = codice->palette();
+    locked.setColor(QPalette::Base, kLockedGrey);
+    codice->setPalette(locked);
+    codice->bind(m_datPrimaryRs, kCounter);
+    m_fields[kCodice] = codice;
+
+    m_chkFornitore = new ui::BoundCheckBox(band);
+    m_chkFornitore->setObjectName(QStringLiteral("chkFornitore"));
+    m_chkFornitore->setText(QStringLiteral("Fornitore"));
+    QPalette white = m_chkFornitore->palette();
+    white.setColor(QPalette::WindowText, kWhite);
+    m_chkFornitore->setPalette(white);
+    m_chkFornitore->bind(m_datPrimaryRs, QStringLiteral("anag_Fornitore"));
+
+    auto* denominazione = makeText<NameField>(kDenominazione, 255, band);
+    denominazione->setFixedHeight(denominazione->fontMetrics().lineSpacing() * 3 + 12);
+    denominazione->bind(m_datPrimaryRs, QStringLiteral("anag_Denominazione"));
+    m_fields[kDenominazione] = denominazione;
+
+    auto* codiceLabel = makeLabel(QStringLiteral("Codice:"), kCodice, kWhite, band);
+    auto* nameLabel = makeLabel(QStringLiteral("Denominazione:"), kDenominazione, kWhite, band);
+    QFont bold = codiceLabel->font();
+    bold.setBold(true);
+    for (QWidget* w : {static_cast<QWidget*>(codiceLabel), static_cast<QWidget*>(nameLabel),
+                       static_cast<QWidget*>(m_chkFornitore)})
+        w->setFont(bold);
+    bandGrid->addWidget(codiceLabel, 0, 0);
+    bandGrid->addWidget(codice, 0, 1, Qt::AlignLeft);
+    bandGrid->addWidget(m_chkFornitore, 0, 2, Qt::AlignRight);
+    bandGrid->addWidget(nameLabel, 1, 0, Qt::AlignTop);
+    bandGrid->addWidget(denominazione, 1, 1, 1, 2);
+    bandGrid->setColumnStretch(1, 1);
+    codiceLabel->setBuddy(codice);
+    nameLabel->setBuddy(denominazione);
+    column->addWidget(band);
+
+    // The rest on the screen's grey.
+    auto* rest = new QWidget(body());
+    rest->setObjectName(QStringLiteral("greyArea"));
+    auto* grid = new QGridLayout(rest);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(7);
+    for (const FieldPlace& place : kGreyFields) {
+        auto* edit = makeLine(place.index, place.maxLength, rest);
+        edit->bind(m_datPrimaryRs, QString::fromUtf8(place.column));
+        m_fields[static_cast<size_t>(place.index)] = edit;
+        auto* label = makeLabel(QString::fromUtf8(place.label), place.index, skin::kCaptionColor, rest);
+        label->setBuddy(edit);
+        const int labelColumn = place.side * 2;
+        grid->addWidget(label, place.row, labelColumn);
+        grid->addWidget(edit, place.row, labelColumn + 1, 1, place.alone ? 3 : 1);
+    }
+    auto* nota = makeText<ui::BoundTextEdit>(kNota, 255, rest);
+    nota->bind(m_datPrimaryRs, QStringLiteral("anag_Nota"));
+    nota->setFixedHeight(nota->fontMetrics().lineSpacing() * 4 + 12);
+    m_fields[kNota] = nota;
+    auto* notaLabel = makeLabel(QStringLiteral("Nota:"), kNota, skin::kCaptionColor, rest);
+    notaLabel->setBuddy(nota);
+    grid->addWidget(notaLabel, 6, 0, Qt::AlignTop);
+    grid->addWidget(nota, 6, 1, 1, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 3);
+    column->addWidget(rest);
+
+    m_fields[kPartitaIva]->installEventFilter(this);
+    m_fields[kCodiceFiscale]->installEventFilter(this);
+
+    // Top to bottom, left to right; the locked code is skipped.
+    const int order[] = {1, 2, 3, 4, 9, 5, 6, 11, 7, 10, 8};
+    QWidget* previous = m_chkFornitore;
+    for (int index : order) {
+        setTabOrder(previous, field(index));
+        previous = field(index);
+    }
+    setMinimumWidth(620);
+}
+
+void frmAnagrafica::buildShortcuts() {
+    const struct {
+        QKeySequence keys;
+        Button button;
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), New},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Save},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp), First},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), Previous},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), Next},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown), Last},
+    };
+    for (const auto& s : shortcuts) {
+        auto* shortcut = new QShortcut(s.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const int button = s.button;
+        connect(shortcut, &QShortcut::activated, this, [this, button] { Toolbar_Buttonclick(button); });
+    }
+}
+
+void frmAnagrafica::load() {
+    diagnostics::Trap trap{QStringLiteral("frmAnagrafica.Load")};
+    trap.step([&] { PopolaToolBar(); });
+    trap.step([&] {
+        if (CustomerRequester* invoice = invoiceEditor(); invoice && invoice->blnRichiamata())
+            m_framePecetta->hide();
+    });
+    trap.step([&] {
+        const platform::AppState& state = platform::appState();
+        m_datPrimaryRs->setDatabaseName(state.PathDatabase);
+        m_datPrimaryRs->setConnect(state.connectString());
+        m_datPrimaryRs->setRecordSource(kStatement);
+        m_datPrimaryRs->refresh();
+    });
+    trap.step([&] {
+        if (m_datPrimaryRs->recordset()->isEmpty()) {
+            m_datPrimaryRs->addNew();
+        } else {
+            m_datPrimaryRs->moveLast();
+            m_datPrimaryRs->moveFirst();
+        }
+    });
+    watchActivation();
+    focusDenominazione();
+}
+
+void frmAnagrafica::PopolaToolBar() {
+    m_toolbar->loadPictures(skin::ImageToolbar::documentPictures() << skin::ImageToolbar::handBackPicture(),
+                            QLatin1String(skin::kSkinFolder));
+    m_toolbar->setFirstButtonPosition(45, 90);
+    m_toolbar->PopolaToolBar();
+    // The hand-back button is only for a customer an invoice asked for: covered otherwise.
+    const QRect tenth = m_toolbar->button(HandBack)->geometry();
+    m_framePecetta->setGeometry(tenth.adjusted(-2, -2, 2, 2));
+    m_framePecetta->show();
+    m_framePecetta->raise();
+}
+
+void frmAnagrafica::watchActivation() {
+    m_window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!m_window || !m_window->mdiArea()) return;
+    connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window && window == m_window) focusDenominazione();
+    });
+}
+
+void frmAnagrafica::focusDenominazione() {
+    field(kDenominazione)->setFocus(Qt::OtherFocusReason);
+}
+
+CustomerRequester* frmAnagrafica::invoiceEditor() {
+    const ui::Screens* screens = ui::Screens::instance();
+    return screens ? dynamic_cast<CustomerRequester*>(screens->find(QStringLiteral("frmFattura"))) : nullptr;
+}
+
+QString frmAnagrafica::fieldText(int index) const {
+    QWidget* w = field(index);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return text->toPlainText();
+    return static_cast<QLineEdit*>(w)->text();
+}
+
+void frmAnagrafica::showPosition() {
+    const data::Recordset* records = m_datPrimaryRs->recordset();
+    if (!records) return;
+    const bool adding = m_datPrimaryRs->editMode() == data::EditMode::Adding;
+    const int position = adding ? 0 : records->absolutePosition() + 1;
+    m_txtToolBar->setText(positionText(position, records->recordCount()));
+}
+
+bool frmAnagrafica::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut &&
+        (watched == field(kPartitaIva) || watched == field(kCodiceFiscale))) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only the user leaving the field counts, not another window coming up over it.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            const int index = watched == field(kPartitaIva) ? kPartitaIva : kCodiceFiscale;
+            // After the focus has moved on, so that the box does not interrupt the move itself.
+            QTimer::singleShot(0, this, [this, index] { warnLength(index); });
+        }
+    }
+    return skin::SkinnedScreen::eventFilter(watched, event);
+}
+
+void frmAnagrafica::warnLength(int index) {
+    if (!isVisible()) return;
+    const QString text = fieldText(index);
+    const QString warning = index == kPartitaIva ? partitaIvaWarning(text) : codiceFiscaleWarning(text);
+    if (!warning.isEmpty()) tell(warning);
+}
+
+bool frmAnagrafica::VerificaCampiObbligatori() {
+    if (requiredFieldsFilled(fieldText(kDenominazione), fieldText(kIndirizzo), fieldText(kLocalita)))
+        return true;
+    tell(requiredFieldsMessage());
+    return false;
+}
+
+void frmAnagrafica::startNewRecord() {
+    diagnostics::Trap trap{QStringLiteral("frmAnagrafica.Toolbar_Buttonclick")};
+    if (m_datPrimaryRs->editMode() != data::EditMode::Adding) trap.step([&] { m_datPrimaryRs->addNew(); });
+    focusDenominazione();
+}
+
+bool frmAnagrafica::showCustomer(qlonglong code) {
+    return m_datPrimaryRs->findFirst(kCounter + QStringLiteral(" = ?"), {code});
+}
+
+void frmAnagrafica::ApriRicercaAnagrafica() {
+    ui::WaitCursor wait;
+    ui::Screens* screens = ui::Screens::instance();
+    QWidget* search = screens ? screens->open(QStringLiteral("frmCercaAnagrafica")) : nullptr;
+    if (!search) return;
+    if (auto* window = qobject_cast<QMdiSubWindow*>(search->parentWidget())) window->move(0, 0);
+}
+
+void frmAnagrafica::Toolbar_Buttonclick(int index) {
+    ui::WaitCursor wait;
+    diagnostics::Trap trap{QStringLiteral("frmAnagrafica.Toolbar_Buttonclick")};
+    switch (index) {
+        case New:
+            newRecord(trap);
+            break;
+        case Search:
+            search();
+            break;
+        case Save:
+            save(trap);
+            break;
+        case Delete:
+            deleteRecord(trap);
+            break;
+        case Print:
+            print(trap);
+            break;
+        case First:
+        case Previous:
+        case Next:
+        case Last:
+            moveRecord(trap, index);
+            break;
+        case HandBack:
+            // The patch covers the button unless an invoice asked for this customer.
+            if (!m_framePecetta->isVisible()) handBack(trap);
+            break;
+        default:
+            break;
+    }
+}
+
+void frmAnagrafica::newRecord(diagnostics::Trap& trap) {
+    if (m_datPrimaryRs->editMode() != data::EditMode::None) {
+        tell(
+            QStringLiteral("I dati non sono stati salvati. Salvare prima di inserire una nuova anagrafica."));
+        return;
+    }
+    trap.step([&] { m_datPrimaryRs->addNew(); });
+    focusDenominazione();
+}
+
+void frmAnagrafica::search() {
+    if (m_datPrimaryRs->editMode() != data::EditMode::None) {
+        tell(QStringLiteral("I dati non sono stati salvati. Salvare prima di ricercare un'anagrafica."));
+        return;
+    }
+    ui::Screens::close(this);
+    ApriRicercaAnagrafica();
+}
+
+void frmAnagrafica::save(diagnostics::Trap& trap) {
+    if (!VerificaCampiObbligatori()) return;
+    data::DataSource& rs = *m_datPrimaryRs;
+    if (rs.editMode() == data::EditMode::Adding) {
+        // A record that could not be written is not confirmed: the user keeps it on screen to retry.
+        if (!trap.step([&] { rs.updateRecord(); })) return;
+        if (rs.recordset()->recordCount() <= 1) {
+            tell(QStringLiteral("L'Anagrafica è stata salvata"));
+            ui::Screens::close(this);
+            return;
+        }
+        // The new record has the highest counter: after reading the register again it is the last.
+        trap.step([&] {
+            rs.refresh();
+            rs.moveLast();
+        });
+    }
+    trap.step([&] {
+        if (rs.editMode() == data::EditMode::None) rs.edit();
+        rs.updateRecord();
+    });
+    if (!trap.tripped()) tell(QStringLiteral("L'Anagrafica è stata salvata"));
+}
+
+void frmAnagrafica::deleteRecord(diagnostics::Trap& trap) {
+    if (m_datPrimaryRs->editMode() != data::EditMode::None) {
+        tell(QStringLiteral("I dati non sono stati salvati. Salvare prima di cancellare un'anagrafica."));
+        return;
+    }
+    if (platform::dialogs().message(QStringLiteral("Cancellare definitivamente l'anagrafica corrente?"),
+                                    platform::appState().TitoloApplicazione, platform::Icon::Warning,
+                                    platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    trap.step([&] {
+        checkCustomerDeletable(*m_datPrimaryRs->database(), m_datPrimaryRs->recordset()->value(kCounter));
+        m_datPrimaryRs->deleteCurrent();
+    });
+    trap.step([&] {
+        m_datPrimaryRs->moveFirst();
+        // With the last record gone the register is empty: a new record waits, as on opening.
+        if (m_datPrimaryRs->recordset()->isEmpty()) m_datPrimaryRs->addNew();
+    });
+}
+
+void frmAnagrafica::print(diagnostics::Trap& trap) {
+    if (m_datPrimaryRs->editMode() == data::EditMode::Adding) {
+        tell(QStringLiteral("E' necessario salvare l'anagrafica prima di stampare."));
+        return;
+    }
+    trap.step([&] {
+        reports::ReportRequest& report = reports::Report();
+        report.PulisciFormule();
+        report.setTemplatePath(platform::programPath(QStringLiteral("clienti.rpt")));
+        report.setWindowState(2);
+        report.setWindowLeft(0);
+        report.setWindowTop(0);
+        report.setWindowTitle(printTitle(fieldText(kDenominazione)));
+        report.setSelectionFormula(printSelection(fieldText(kCodice)));
+        report.run();
+    });
+}
+
+void frmAnagrafica::moveRecord(diagnostics::Trap& trap, int button) {
+    trap.step([&] {
+        data::DataSource& rs = *m_datPrimaryRs;
+        const int position = rs.recordset()->absolutePosition();
+        const int count = rs.recordset()->recordCount();
+        switch (button) {
+            case First:
+                rs.moveFirst();
+                break;
+            case Previous:
+                if (position > 0) rs.movePrevious();
+                break;
+            case Next:
+                if (position < count - 1) rs.moveNext();
+                break;
+            case Last:
+                rs.moveLast();
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void frmAnagrafica::handBack(diagnostics::Trap& trap) {
+    trap.step([&] {
+        CustomerRequester* invoice = invoiceEditor();
+        if (!invoice)
+            throw platform::Error(
+                kObjectGone,
+                QStringLiteral("La fattura che ha chiesto la nuova anagrafica non è più aperta."));
+        invoice->setBlnRichiamata(false);
+        invoice->receiveCustomer(fieldText(kCodice));
+    });
+    ui::Screens::close(this);
+}
+
+void frmAnagrafica::closeEvent(QCloseEvent* event) {
+    // Changes typed into the current record are written as the editor closes, as on any move.
+    diagnostics::Trap trap{QStringLiteral("frmAnagrafica.Form_Unload")};
+    trap.step([&] { m_datPrimaryRs->close(); });
+    ui::CursoreNormale();
+    skin::SkinnedScreen::closeEvent(event);
+}
+
+}  // namespace registry
