@@ -94,7 +94,8 @@ SkinImages SkinImages::plain(const QColor& back, const QColor& text) {
     QPainter g(&s.borders);
     g.fillRect(0, 0, 1, 10, edge);
     g.fillRect(10, 0, 1, 10, edge);
-    g.fillRect(10, 9, 40, 1, edge);
+    g.fillRect(10, 9, 20, 1, edge);
+    g.fillRect(40, 9, 10, 1, edge);
     g.fillRect(39, 0, 1, 10, edge);
     g.fillRect(49, 0, 1, 10, edge);
     return s;
