@@ -68,6 +68,7 @@ PreviewWindow::PreviewWindow(ReportDocument document, DocumentPrinter printer, Q
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_pageView);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,9 +100,12 @@ void PreviewWindow::render() {
     m_pageView->resize(image.size());
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (m_zoom->currentData().toDouble() < 0) render();
+// The fitting zooms follow the room the page has, which is known only once the window is laid out.
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize &&
+        m_zoom->currentData().toDouble() < 0)
+        render();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {
