@@ -1,11 +1,15 @@
 #include "app/application.h"
 
+#include "app/frmabout.h"
+#include "app/frmsplash.h"
 #include "app/mdifatturazione.h"
 #include "app/picklistdialog.h"
 #include "app/startup.h"
+#include "app/userguide.h"
 #include "data/dberror.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
+#include "platform/programfolder.h"
 #include "registry/frmanagrafica.h"
 #include "ui/picklist.h"
 #include "ui/qtdialogs.h"
@@ -33,6 +37,8 @@ void installItalian(QApplication& application) {
 }  // namespace
 
 void registerScreens(MDIFatturazione& window) {
+    window.setHandler(QStringLiteral("mnuAbout"), [&window] { frmAbout::showModal(&window); });
+    window.setHandler(QStringLiteral("mnuGuidaItem"), [] { ApriGuida(); });
     window.screens().registerScreen(
         QStringLiteral("frmAnagrafica"), [] { return new registry::frmAnagrafica; }, ui::Placement::TopLeft);
 }
@@ -50,8 +56,11 @@ int Main(QApplication& application) {
         platform::setDialogs(nullptr);
         return 1;
     }
-    platform::setDialogs(nullptr);
     QApplication::setApplicationDisplayName(platform::appState().TitoloApplicazione);
+    QApplication::setWindowIcon(QIcon(platform::programPath(QStringLiteral("tessaro.png"))));
+    // The main window appears only once the splash has gone.
+    frmSplash::showModal();
+    platform::setDialogs(nullptr);
 
     MDIFatturazione window;
     PickListDialog pickList(&window);
