@@ -11,10 +11,6 @@ constexpr int twipsToPixels(int twips) {
                       : -((-twips * 2 + kTwipsPerPixel) / (2 * kTwipsPerPixel));
 }
 
-constexpr int pixelsToTwips(int pixels) {
-    return pixels * kTwipsPerPixel;
-}
-
 // A length divided by a tile size, rounded to the nearest whole number: how many tiles the
 // frame and the buttons draw.
 constexpr int roundedQuotient(int value, int divisor) {
