@@ -59,7 +59,7 @@ frmArticoli::frmArticoli(QWidget* parent)
     connect(m_TDBGrid1, &ui::DataGrid::headClick, this, &frmArticoli::TDBG1_HeadClick);
     connect(m_cmdChiudi, &skin::SkinableButton::Click, this, &frmArticoli::cmdChiudi_Click);
     connect(m_cmdStampa, &skin::SkinableButton::Click, this, &frmArticoli::cmdStampa_Click);
-    resize(780, 520);
+    resize(900, 520);
 }
 
 void frmArticoli::load() {

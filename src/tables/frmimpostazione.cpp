@@ -44,7 +44,7 @@ frmImpostazione::frmImpostazione(QWidget* parent)
     m_command1->setObjectName(QStringLiteral("Command1"));
     connect(m_cmdRegistra, &skin::SkinableButton::Click, this, &frmImpostazione::cmdRegistra_Click);
     connect(m_command1, &skin::SkinableButton::Click, this, &frmImpostazione::Command1_Click);
-    resize(600, 560);
+    resize(600, 490);
 }
 
 void frmImpostazione::buildFields() {
