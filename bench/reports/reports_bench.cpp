@@ -79,41 +79,33 @@ private:
     QTemporaryDir m_dir;
 };
 
-void BM_InvoiceLaidOut(benchmark::State& state) {
+// Prints invoices 1..invoices through StampaFattura each iteration; with toPdf false the pages are
+// laid out but not drawn.
+void printInvoices(benchmark::State& state, int invoices, bool toPdf) {
     Archive archive;
-    PdfOutput output{QString()};
+    PdfOutput output(toPdf ? platform::programPath(QStringLiteral("fattura.pdf")) : QString());
     reports::setOutput(&output);
     for (auto _ : state) {
-        int copies = 1;
-        reports::StampaFattura(invoiceNumber(1), 0, copies, 0);
-    }
-    reports::setOutput(nullptr);
-}
-BENCHMARK(BM_InvoiceLaidOut)->Unit(benchmark::kMillisecond);
-
-void BM_InvoiceToPdf(benchmark::State& state) {
-    Archive archive;
-    PdfOutput output(platform::programPath(QStringLiteral("fattura.pdf")));
-    reports::setOutput(&output);
-    for (auto _ : state) {
-        int copies = 1;
-        reports::StampaFattura(invoiceNumber(1), 0, copies, 0);
-    }
-    reports::setOutput(nullptr);
-}
-BENCHMARK(BM_InvoiceToPdf)->Unit(benchmark::kMillisecond);
-
-void BM_HundredInvoicesToPdf(benchmark::State& state) {
-    Archive archive;
-    PdfOutput output(platform::programPath(QStringLiteral("fattura.pdf")));
-    reports::setOutput(&output);
-    for (auto _ : state) {
-        for (int n = 1; n <= 100; ++n) {
+        for (int n = 1; n <= invoices; ++n) {
             int copies = 1;
             reports::StampaFattura(invoiceNumber(n), 0, copies, 0);
         }
     }
     reports::setOutput(nullptr);
+}
+
+void BM_InvoiceLaidOut(benchmark::State& state) {
+    printInvoices(state, 1, false);
+}
+BENCHMARK(BM_InvoiceLaidOut)->Unit(benchmark::kMillisecond);
+
+void BM_InvoiceToPdf(benchmark::State& state) {
+    printInvoices(state, 1, true);
+}
+BENCHMARK(BM_InvoiceToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_HundredInvoicesToPdf(benchmark::State& state) {
+    printInvoices(state, 100, true);
 }
 BENCHMARK(BM_HundredInvoicesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
