@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 namespace app {
@@ -66,6 +67,9 @@ int Main(QApplication& application) {
     PickListDialog pickList(&window);
     ui::setPickList(&pickList);
     registerScreens(window);
+    // Without a window manager (a bare X server) a maximise request goes unanswered: cover the
+    // screen's available area first, so the window is full size either way.
+    if (const QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     const int exitCode = application.exec();
     ui::setPickList(nullptr);
