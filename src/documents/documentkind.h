@@ -31,6 +31,12 @@ inline constexpr const char* cmdCercaAnagrafica = "cmdCercaAnagrafica_Click";
 inline constexpr const char* cmdNuovaAnagrafica = "cmdNuovaAnagrafica_Click";
 inline constexpr const char* toolbar = "toolbar_Buttonclick";
 inline constexpr const char* TDBG1ButtonClick = "TDBG1_ButtoinClick";
+// Handlers that would otherwise let a failure end the program.
+inline constexpr const char* FormLoad = "Form_Load";
+inline constexpr const char* FormUnload = "Form_Unload";
+inline constexpr const char* txtFieldsChange = "txtFields_Change";
+inline constexpr const char* TDBG1BeforeUpdate = "TDBG1_BeforeUpdate";
+inline constexpr const char* CalcolaTotali = "CalcolaTotali";
 }  // namespace routine
 
 // The texts an editor shows; the words that differ between kinds are all here.

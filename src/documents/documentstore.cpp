@@ -1,7 +1,6 @@
 #include "documents/documentstore.h"
 
 #include "data/database.h"
-#include "data/recordset.h"
 #include "documents/numbertext.h"
 #include "platform/appstate.h"
 
@@ -24,15 +23,9 @@ void CancellaDettagli(data::Database& database, const DocumentKind& kind, const 
                      {storedNumber(kind, number)});
 }
 
-Totals sumLines(const DocumentKind& kind, const data::Recordset& lines) {
-    const QString amount = kind.column(LineColumn::Amount).field;
-    const QString total = kind.column(LineColumn::Total).field;
-    Totals sums;
-    for (int i = 0; i < lines.recordCount(); ++i) {
-        sums.imponibile += numericValue(lines.valueAt(i, amount)).value_or(0);
-        sums.totale += numericValue(lines.valueAt(i, total)).value_or(0);
-    }
-    return sums;
+void Totals::add(const QVariant& amount, const QVariant& amountWithVat) {
+    imponibile += numericValue(amount).value_or(0);
+    totale += numericValue(amountWithVat).value_or(0);
 }
 
 }  // namespace documents

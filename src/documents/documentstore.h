@@ -7,8 +7,7 @@
 
 namespace data {
 class Database;
-class Recordset;
-}  // namespace data
+}
 
 namespace documents {
 
@@ -22,11 +21,11 @@ QVariant storedNumber(const DocumentKind& kind, const QVariant& number);
 void CancellaDettagli(data::Database& database, const DocumentKind& kind, const QVariant& number);
 
 // The two totals of a document's header: the sums of the lines' amounts and amounts with VAT.
-// A line without an amount counts as nothing.
 struct Totals {
     double imponibile = 0;
     double totale = 0;
+    // Adds one line; an amount that is empty or not a number counts as nothing.
+    void add(const QVariant& amount, const QVariant& amountWithVat);
 };
-Totals sumLines(const DocumentKind& kind, const data::Recordset& lines);
 
 }  // namespace documents

@@ -49,7 +49,7 @@ QString cellText(const QVariant& value) {
 QString plainNumberText(double value) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+    return locale.toString(value, 'g', 15);
 }
 
 }  // namespace documents

@@ -18,7 +18,8 @@ std::optional<double> numericValue(const QVariant& value);
 // A cell's value as the user sees it, trimmed.
 QString cellText(const QVariant& value);
 
-// A double as plain decimal text in the user's locale: every decimal kept, no thousands separator.
+// A double as plain decimal text in the user's locale: 15 significant digits, no thousands separator
+// (0.75 × 1.2 reads 0,9).
 QString plainNumberText(double value);
 
 }  // namespace documents

@@ -2,7 +2,6 @@
 #include "documents/linerules.h"
 #include "documents/numbertext.h"
 
-#include "data/recordset.h"
 #include "documentsfixture.h"
 
 #include <QMap>
@@ -109,20 +108,14 @@ TEST_F(LineRules, NothingChosenEmptiesDescriptionPriceAndVatWithoutAnAmount) {
     EXPECT_TRUE(line.value(LineColumn::Amount).isNull());
 }
 
-TEST_F(LineRules, TotalsAddUpTheLinesOfOneDocument) {
-    addLine("05-00001", "a", 3, 12.5, 37.5, 45);
-    addLine("05-00001", "b", 1, 10, 10, 12.2);
-    addLine("05-00001", "nota", 0, 0, 0, 0);
-    addLine("05-00002", "altra", 1, 99, 99, 99);
-    db->execute(
-        "update [Dettaglio Fattura] set df_Importo = null, df_Totale_Ivato = null where df_Descrizione = "
-        "'nota'");
-    auto lines = db->openRecordset(invoiceKind().linesStatement(), {"05-00001"});
-    const Totals totals = sumLines(invoiceKind(), *lines);
-    EXPECT_DOUBLE_EQ(totals.imponibile, 47.5);
-    EXPECT_DOUBLE_EQ(totals.totale, 57.2);
-    auto none = db->openRecordset(invoiceKind().linesStatement(), {"05-00003"});
-    EXPECT_EQ(sumLines(invoiceKind(), *none).totale, 0);
+TEST(Totals, AddUpAmountsAndCountAnEmptyAmountAsNothing) {
+    Totals totals;
+    totals.add(37.5, 45.0);
+    totals.add("10,5", "12,81");
+    totals.add(QVariant(), QVariant());
+    totals.add("abc", "");
+    EXPECT_DOUBLE_EQ(totals.imponibile, 48);
+    EXPECT_DOUBLE_EQ(totals.totale, 57.81);
 }
 
 TEST_F(LineRules, CancellaDettagliRemovesTheLinesOfOneNumberOnly) {
@@ -134,9 +127,10 @@ TEST_F(LineRules, CancellaDettagliRemovesTheLinesOfOneNumberOnly) {
     EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = ?", {"05-00001"}), 0);
 }
 
-TEST(PlainNumberText, KeepsEveryDecimalInTheUsersLocale) {
+TEST(PlainNumberText, FifteenDigitsInTheUsersLocale) {
     EXPECT_EQ(plainNumberText(37.5), "37,5");
     EXPECT_EQ(plainNumberText(1234567.25), "1234567,25");
     EXPECT_EQ(plainNumberText(0), "0");
     EXPECT_EQ(plainNumberText(-0.1), "-0,1");
+    EXPECT_EQ(plainNumberText(0.75 / 100 * 120), "0,9");
 }

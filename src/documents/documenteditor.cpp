@@ -1,0 +1,639 @@
+#include "documents/documenteditor.h"
+
+#include "app/generalfunc.h"
+#include "data/database.h"
+#include "data/datasource.h"
+#include "data/recordset.h"
+#include "diagnostics/trap.h"
+#include "documents/documentstore.h"
+#include "documents/headerrules.h"
+#include "documents/linegrid.h"
+#include "documents/numbering.h"
+#include "documents/numbertext.h"
+#include "documents/printroutine.h"
+#include "platform/appstate.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "skin/colours.h"
+#include "skin/imagetoolbar.h"
+#include "skin/skinfolder.h"
+#include "ui/boundcheckbox.h"
+#include "ui/boundcombobox.h"
+#include "ui/boundlineedit.h"
+#include "ui/boundtextedit.h"
+#include "ui/datagrid.h"
+#include "ui/fieldhighlight.h"
+#include "ui/picklist.h"
+#include "ui/screens.h"
+#include "ui/waitcursor.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+namespace documents {
+
+namespace {
+
+const QColor kTotalColor(0x00, 0x80, 0x00);
+
+void paintBackground(QWidget* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    widget->setPalette(p);
+}
+
+QLabel* label(const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text);
+    l->setBuddy(buddy);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, skin::kCaptionColor);
+    l->setPalette(p);
+    return l;
+}
+
+ui::BoundLineEdit* boundLine(const QString& name, data::DataSource* source, const QString& column) {
+    auto* edit = new ui::BoundLineEdit;
+    edit->setObjectName(name);
+    edit->bind(source, column);
+    edit->setFocusHighlight(true);
+    return edit;
+}
+
+void tell(const QString& text) {
+    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Information);
+}
+
+// What the user typed into "Copie" as the print routine takes it: the nearest whole number, a half
+// going to the even one; text that is no number gives 0, which prints one copy.
+int copiesOf(const QString& text) {
+    const double typed = numericValue(text).value_or(leadingNumber(text));
+    const double bounded = std::clamp(std::nearbyint(typed), double(std::numeric_limits<qint16>::min()),
+                                      double(std::numeric_limits<qint16>::max()));
+    return static_cast<int>(bounded);
+}
+
+}  // namespace
+
+DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
+    : skin::SkinnedScreen(kind.screen, kind.caption, false, parent),
+      m_kind(kind),
+      m_datPrimaryRs(new data::DataSource(this)),
+      m_datPagamenti(new data::DataSource(this)) {
+    m_datPrimaryRs->setObjectName(QStringLiteral("datPrimaryRs"));
+    m_datPagamenti->setObjectName(QStringLiteral("datPagamenti"));
+    setWindowTitle(kind.windowTitle);
+    buildScreen();
+    connect(m_datPrimaryRs, &data::DataSource::currentChanged, this, &DocumentEditor::showPosition);
+    connect(m_datPrimaryRs, &data::DataSource::editModeChanged, this, &DocumentEditor::showPosition);
+    connect(m_number, &QLineEdit::textChanged, this, &DocumentEditor::numberChanged);
+    connect(m_customerCode, &QLineEdit::textChanged, this, &DocumentEditor::customerCodeChanged);
+    connect(m_chkPagata, &QCheckBox::clicked, this, &DocumentEditor::paidBoxClicked);
+    connect(m_lines, &LineGrid::linesChanged, this, [this] {
+        diagnostics::Trap trap{m_kind.routineLabel(routine::CalcolaTotali)};
+        trap.step([&] { CalcolaTotali(); });
+    });
+}
+
+DocumentEditor::~DocumentEditor() {
+    // The grid goes first, so that no cell editor closing with it calls back into a screen that is
+    // half gone.
+    delete m_lines->grid();
+}
+
+data::EditMode DocumentEditor::editMode() const {
+    return m_datPrimaryRs->editMode();
+}
+
+void DocumentEditor::buildScreen() {
+    resize(860, 640);
+    auto* column = new QVBoxLayout(body());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(buildToolbar());
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 0, 8, 0);
+    top->setSpacing(10);
+    top->addWidget(buildHeader(), 1);
+    top->addWidget(buildSideBoxes());
+    column->addLayout(top);
+
+    auto* grid = new ui::DataGrid(body());
+    m_lines = new LineGrid(m_kind, grid, this);
+    grid->setErrorHandler([this](const data::DbError& error) {
+        diagnostics::Trap{m_kind.routineLabel(routine::TDBG1BeforeUpdate)}.fail(error);
+    });
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setContentsMargins(8, 0, 8, 0);
+    gridRow->addWidget(grid);
+    column->addLayout(gridRow, 1);
+    column->addWidget(buildTotals());
+    buildStandardToolbar();
+}
+
+QWidget* DocumentEditor::buildToolbar() {
+    m_toolbar = new skin::ImageToolbar(body());
+    paintBackground(m_toolbar, skin::kBackColor);
+    m_toolbar->setFrameShape(QFrame::StyledPanel);
+    m_toolbar->setFrameShadow(QFrame::Sunken);
+    m_txtToolBar = new QLineEdit;
+    m_txtToolBar->setObjectName(QStringLiteral("txtToolBar"));
+    m_txtToolBar->setReadOnly(true);
+    m_txtToolBar->setFocusPolicy(Qt::NoFocus);
+    m_txtToolBar->setAlignment(Qt::AlignCenter);
+    m_txtToolBar->setFixedWidth(150);
+    m_toolbar->setTrailingWidget(m_txtToolBar);
+    connect(m_toolbar, &skin::ImageToolbar::clicked, this, &DocumentEditor::imgToolbar1_Click);
+    return m_toolbar;
+}
+
+QToolButton* DocumentEditor::pictureButton(const QString& name, const QString& tooltip,
+                                           const QString& picture) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setIcon(QIcon(QDir(skin::resolveSkinFolder(QLatin1String(skin::kSkinFolder))).filePath(picture)));
+    button->setIconSize(QSize(18, 18));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QWidget* DocumentEditor::buildHeader() {
+    auto* header = new QWidget;
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 4, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+
+    m_number = boundLine(QStringLiteral("txtFields(0)"), m_datPrimaryRs, QStringLiteral("fat_Numero"));
+    m_number->setReadOnly(true);
+    m_number->setFixedWidth(110);
+    QFont bold = m_number->font();
+    bold.setBold(true);
+    m_number->setFont(bold);
+    auto* cmdCambiaNumero = pictureButton(QStringLiteral("cmdCambiaNumero"), m_kind.renumberTooltip,
+                                          QStringLiteral("tb_salva.png"));
+    connect(cmdCambiaNumero, &QToolButton::clicked, this, &DocumentEditor::cmdCambiaNumero_Click);
+    m_date = boundLine(QStringLiteral("txtFields(1)"), m_datPrimaryRs, QStringLiteral("fat_Data"));
+    m_date->setFormat(ui::DisplayFormat::date());
+    m_date->setFixedWidth(100);
+    m_date->installEventFilter(this);
+
+    auto* numberRow = new QHBoxLayout;
+    numberRow->setSpacing(4);
+    numberRow->addWidget(m_number);
+    numberRow->addWidget(cmdCambiaNumero);
+    numberRow->addSpacing(24);
+    numberRow->addWidget(label(QStringLiteral("Data"), m_date));
+    numberRow->addWidget(m_date);
+    numberRow->addStretch(1);
+    grid->addWidget(label(m_kind.numberLabel, m_number), 0, 0);
+    grid->addLayout(numberRow, 0, 1);
+
+    m_customerCode =
+        boundLine(QStringLiteral("txtFields(2)"), m_datPrimaryRs, QStringLiteral("fat_Codice_Cliente"));
+    m_customerCode->setFormat(ui::DisplayFormat::number());
+    m_customerCode->hide();
+    m_txtCliente = new QLineEdit;
+    m_txtCliente->setObjectName(QStringLiteral("txtCliente"));
+    m_txtCliente->setReadOnly(true);
+    m_txtCliente->setFont(bold);
+    auto* cmdCercaAnagrafica = pictureButton(QStringLiteral("cmdCercaAnagrafica"),
+                                             QStringLiteral("Cerca Anagrafica"), "tb_cerca.png");
+    connect(cmdCercaAnagrafica, &QToolButton::clicked, this, &DocumentEditor::cmdCercaAnagrafica_Click);
+    auto* cmdNuovaAnagrafica = pictureButton(QStringLiteral("cmdNuovaAnagrafica"),
+                                             QStringLiteral("Nuova Anagrafica"), "tb_nuovo.png");
+    connect(cmdNuovaAnagrafica, &QToolButton::clicked, this, &DocumentEditor::cmdNuovaAnagrafica_Click);
+    auto* customerRow = new QHBoxLayout;
+    customerRow->setSpacing(4);
+    customerRow->addWidget(m_customerCode);
+    customerRow->addWidget(m_txtCliente, 1);
+    customerRow->addWidget(cmdCercaAnagrafica);
+    customerRow->addWidget(cmdNuovaAnagrafica);
+    grid->addWidget(label(QStringLiteral("Cliente"), m_txtCliente), 1, 0);
+    grid->addLayout(customerRow, 1, 1);
+
+    m_dbcboPagamenti = new ui::BoundComboBox;
+    m_dbcboPagamenti->setObjectName(QStringLiteral("dbcboPagamenti"));
+    m_dbcboPagamenti->bind(m_datPrimaryRs, QStringLiteral("fat_Descrizione_Pagamento"));
+    grid->addWidget(label(QStringLiteral("Tipo Pagamento"), m_dbcboPagamenti), 2, 0);
+    grid->addWidget(m_dbcboPagamenti, 2, 1);
+
+    m_txtNota = new ui::BoundTextEdit;
+    m_txtNota->setObjectName(QStringLiteral("txtNota"));
+    m_txtNota->bind(m_datPrimaryRs, QStringLiteral("fat_Nota"));
+    m_txtNota->setMaxLength(255);
+    m_txtNota->setFocusHighlight(true);
+    m_txtNota->setTabChangesFocus(true);
+    m_txtNota->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtNota->setFixedHeight(58);
+    auto* notaLabel = label(QStringLiteral("Nota"), m_txtNota);
+    notaLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(notaLabel, 3, 0);
+    grid->addWidget(m_txtNota, 3, 1);
+    grid->setColumnStretch(1, 1);
+    return header;
+}
+
+QWidget* DocumentEditor::buildSideBoxes() {
+    auto* side = new QWidget;
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* pagamento = new QGroupBox(QStringLiteral("Pagamento"));
+    auto* paid = new QGridLayout(pagamento);
+    m_chkPagata = new ui::BoundCheckBox;
+    m_chkPagata->setObjectName(QStringLiteral("chkPagata"));
+    m_chkPagata->setText(QStringLiteral("Pagata"));
+    m_chkPagata->bind(m_datPrimaryRs, QStringLiteral("fat_Pagato"));
+    m_paymentDate =
+        boundLine(QStringLiteral("txtFields(3)"), m_datPrimaryRs, QStringLiteral("fat_Data_Pagamento"));
+    m_paymentDate->setFormat(ui::DisplayFormat::date());
+    m_paymentDate->setFixedWidth(100);
+    m_paymentDate->installEventFilter(this);
+    paid->addWidget(m_chkPagata, 0, 0, 1, 2);
+    paid->addWidget(label(QStringLiteral("il"), m_paymentDate), 1, 0);
+    paid->addWidget(m_paymentDate, 1, 1);
+    column->addWidget(pagamento);
+
+    auto* stampa = new QGroupBox(QStringLiteral("Stampa"));
+    auto* print = new QGridLayout(stampa);
+    m_chkAnteprima = new QCheckBox(QStringLiteral("Anteprima"));
+    m_chkAnteprima->setObjectName(QStringLiteral("chkAnteprima"));
+    m_chkAnteprima->setChecked(true);
+    m_txtCopie = new QLineEdit(QStringLiteral("2"));
+    m_txtCopie->setObjectName(QStringLiteral("txtCopie"));
+    m_txtCopie->setFixedWidth(40);
+    m_txtCopie->installEventFilter(this);
+    print->addWidget(m_chkAnteprima, 0, 0, 1, 2);
+    print->addWidget(label(QStringLiteral("Copie"), m_txtCopie), 1, 0);
+    print->addWidget(m_txtCopie, 1, 1, Qt::AlignLeft);
+    column->addWidget(stampa);
+    column->addStretch(1);
+    return side;
+}
+
+QWidget* DocumentEditor::buildTotals() {
+    auto* totals = new QWidget;
+    auto* row = new QHBoxLayout(totals);
+    row->setContentsMargins(8, 0, 8, 4);
+    m_txtTotale = boundLine(QStringLiteral("txtTotale"), m_datPrimaryRs, QStringLiteral("fat_Imponibile"));
+    m_txtTotale->setFormat(ui::DisplayFormat::number());
+    m_txtTotale->setReadOnly(true);
+    m_txtTotale->setText(QStringLiteral("0"));
+    m_txtTotale->hide();
+    m_txtTotaleIvato =
+        boundLine(QStringLiteral("txtTotaleIvato"), m_datPrimaryRs, QStringLiteral("fat_Totale"));
+    m_txtTotaleIvato->setFormat(ui::DisplayFormat::number());
+    m_txtTotaleIvato->setReadOnly(true);
+    m_txtTotaleIvato->setFocusHighlight(false);
+    m_txtTotaleIvato->setText(QStringLiteral("0"));
+    m_txtTotaleIvato->setAlignment(Qt::AlignRight);
+    m_txtTotaleIvato->setFixedWidth(140);
+    QFont big = m_txtTotaleIvato->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    m_txtTotaleIvato->setFont(big);
+    QPalette green = m_txtTotaleIvato->palette();
+    green.setColor(QPalette::Text, kTotalColor);
+    m_txtTotaleIvato->setPalette(green);
+    auto* totaleLabel = label(QStringLiteral("Totale"), m_txtTotaleIvato);
+    totaleLabel->setFont(big);
+    row->addStretch(1);
+    row->addWidget(m_txtTotale);
+    row->addWidget(totaleLabel);
+    row->addWidget(m_txtTotaleIvato);
+    return totals;
+}
+
+void DocumentEditor::buildStandardToolbar() {
+    m_toolbar1 = new QToolBar(body());
+    m_toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    const struct {
+        const char* key;
+        QString tooltip;
+    } buttons[] = {
+        {"New", m_kind.standardTooltips.value(0)},  {"Open", m_kind.standardTooltips.value(1)},
+        {"Save", QStringLiteral("Salva")},          {"Delete", QStringLiteral("Elimina")},
+        {"Print", QStringLiteral("Stampa")},        {"First", m_kind.standardTooltips.value(2)},
+        {"Previous", QStringLiteral("Precedente")}, {"Next", QStringLiteral("Successiva")},
+        {"Last", m_kind.standardTooltips.value(3)},
+    };
+    int index = New;
+    for (const auto& b : buttons) {
+        QAction* action = m_toolbar1->addAction(QLatin1String(b.key));
+        action->setObjectName(QLatin1String(b.key));
+        action->setToolTip(b.tooltip);
+        const int button = index++;
+        connect(action, &QAction::triggered, this, [this, button] { imgToolbar1_Click(button); });
+        if (button == Delete) m_toolbar1->addSeparator()->setObjectName(QStringLiteral("Sep"));
+        if (button == Print) m_toolbar1->addSeparator()->setObjectName(QStringLiteral("sep2"));
+    }
+    // The image toolbar does the work on screen; this one stays hidden.
+    m_toolbar1->hide();
+}
+
+void DocumentEditor::load() {
+    diagnostics::Trap trap{m_kind.routineLabel(routine::FormLoad)};
+    trap.step([&] {
+        m_toolbar->loadPictures(skin::ImageToolbar::documentPictures(), QLatin1String(skin::kSkinFolder));
+        m_toolbar->setFirstButtonPosition(m_kind.firstToolbarButton.x(), m_kind.firstToolbarButton.y());
+        m_toolbar->PopolaToolBar();
+    });
+    m_blnRichiamata = false;
+    const platform::AppState& state = platform::appState();
+    trap.step([&] { m_lines->loadVatList(); });
+    trap.step([&] {
+        m_datPagamenti->setDatabaseName(state.PathDatabase);
+        m_datPagamenti->setConnect(state.connectString());
+        m_datPagamenti->setRecordSource(QStringLiteral("select * from pagamenti"));
+        m_datPagamenti->refresh();
+        m_dbcboPagamenti->fillList(*m_datPagamenti->recordset(), QStringLiteral("pag_Descrizione"));
+    });
+    trap.step([&] {
+        m_datPrimaryRs->setDatabaseName(state.PathDatabase);
+        m_datPrimaryRs->setConnect(state.connectString());
+        m_datPrimaryRs->setRecordSource(m_kind.headerStatement());
+        m_datPrimaryRs->refresh();
+    });
+    trap.step([&] {
+        if (m_datPrimaryRs->recordset()->isEmpty()) {
+            startFirstDocument();
+        } else {
+            m_datPrimaryRs->moveLast();
+            m_datPrimaryRs->moveFirst();
+        }
+    });
+    watchActivation();
+}
+
+void DocumentEditor::watchActivation() {
+    m_window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!m_window || !m_window->mdiArea()) return;
+    connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window && window == m_window) m_window->move(0, 0);
+    });
+}
+
+void DocumentEditor::closeEvent(QCloseEvent* event) {
+    // Changes of the document shown are written as the editor closes, as on any move.
+    diagnostics::Trap trap{m_kind.routineLabel(routine::FormUnload)};
+    trap.step([&] { m_lines->grid()->commitRow(); });
+    trap.step([&] { m_datPrimaryRs->close(); });
+    ui::CursoreNormale();
+    skin::SkinnedScreen::closeEvent(event);
+}
+
+bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_txtCopie && event->type() == QEvent::FocusIn) ui::EvidenziaCampo(m_txtCopie);
+    if (watched == m_txtCopie && event->type() == QEvent::FocusOut) ui::RipristinaCampo(m_txtCopie);
+    if ((watched == m_date || watched == m_paymentDate) && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only the user leaving the field counts, not a message box coming up over it.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            auto* field = static_cast<ui::BoundLineEdit*>(watched);
+            const QString checked = app::ControllaData(field->text());
+            if (checked != field->text()) field->setValueByCode(checked);
+        }
+    }
+    return skin::SkinnedScreen::eventFilter(watched, event);
+}
+
+void DocumentEditor::startFirstDocument() {
+    m_datPrimaryRs->addNew();
+    if (m_kind.messages.firstDocument) tell(*m_kind.messages.firstDocument);
+    m_number->setValueByCode(nextNumber(m_kind));
+    m_date->setValueByCode(platform::clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void DocumentEditor::showPosition() {
+    const data::Recordset* records = m_datPrimaryRs->recordset();
+    if (!records) return;
+    const int position = editMode() == data::EditMode::Adding ? -1 : records->absolutePosition();
+    m_txtToolBar->setText(positionText(m_kind, position, records->recordCount()));
+    if (!records->isEmpty()) CalcolaTotali();
+}
+
+void DocumentEditor::Aggiornagrid() {
+    m_lines->Aggiornagrid(m_number->text());
+}
+
+void DocumentEditor::numberChanged() {
+    Aggiornagrid();
+    // The totals follow the lines just loaded, also for a new document whose number has no lines.
+    CalcolaTotali();
+}
+
+void DocumentEditor::customerCodeChanged() {
+    diagnostics::Trap trap{m_kind.routineLabel(routine::txtFieldsChange)};
+    trap.step([&] { m_txtCliente->setText(customerName(m_customerCode->text())); });
+}
+
+void DocumentEditor::paidBoxClicked(bool checked) {
+    const QString date = paymentDateAfterPaidClick(checked, m_paymentDate->text());
+    if (date != m_paymentDate->text()) m_paymentDate->setValueByCode(date);
+}
+
+void DocumentEditor::setTotal(ui::BoundLineEdit* field, double value) {
+    const QString text = plainNumberText(value);
+    // The totals reach the record when it is next written; they do not start an edit themselves.
+    if (field->text() != text) field->setValueByCode(text, ui::StartEditing::No);
+}
+
+void DocumentEditor::CalcolaTotali() {
+    const Totals totals = m_lines->totals();
+    setTotal(m_txtTotale, totals.imponibile);
+    setTotal(m_txtTotaleIvato, totals.totale);
+}
+
+bool DocumentEditor::VerificaCampiObbligatori() {
+    return documents::VerificaCampiObbligatori(m_kind, m_number->text(), m_date->text(),
+                                               m_txtCliente->text());
+}
+
+void DocumentEditor::receiveCustomer(const QString& code) {
+    m_txtCliente->setFocus(Qt::OtherFocusReason);
+    m_customerCode->setValueByCode(code);
+}
+
+void DocumentEditor::imgToolbar1_Click(int index) {
+    ui::WaitCursor wait;
+    diagnostics::Trap trap{m_kind.routineLabel(routine::toolbar)};
+    // A line being typed is stored first, as when the user leaves the grid: it belongs to the
+    // document on screen, whatever the action does next.
+    trap.step([&] { m_lines->grid()->commitRow(); });
+    switch (index) {
+        case New:
+            trap.step([&] { newDocument(); });
+            break;
+        case Search:
+            search(trap);
+            break;
+        case Save:
+            save(trap);
+            break;
+        case Delete:
+            deleteDocument(trap);
+            break;
+        case Print:
+            print(trap);
+            break;
+        case First:
+        case Previous:
+        case Next:
+        case Last:
+            move(trap, index);
+            break;
+        default:
+            break;
+    }
+}
+
+void DocumentEditor::newDocument() {
+    if (editMode() != data::EditMode::None) {
+        tell(m_kind.messages.newRefused);
+        return;
+    }
+    m_datPrimaryRs->addNew();
+    m_chkPagata->setValueByCode(false);
+    m_number->setValueByCode(nextNumber(m_kind));
+    m_date->setValueByCode(platform::clock().today().toString(QStringLiteral("dd/MM/yy")));
+}
+
+void DocumentEditor::search(diagnostics::Trap& trap) {
+    if (editMode() != data::EditMode::None) {
+        tell(m_kind.messages.searchRefused);
+        return;
+    }
+    const QString searchScreen = m_kind.searchScreen;
+    ui::Screens::close(this);
+    trap.step([&] {
+        ui::WaitCursor wait;
+        ui::Screens* screens = ui::Screens::instance();
+        QWidget* screen = screens ? screens->open(searchScreen) : nullptr;
+        if (!screen) return;
+        if (auto* window = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) window->move(0, 0);
+    });
+}
+
+void DocumentEditor::save(diagnostics::Trap& trap) {
+    if (!VerificaCampiObbligatori()) return;
+    // A write that failed has been reported; the document stays on screen as typed, unconfirmed.
+    if (editMode() == data::EditMode::Adding) {
+        if (!trap.step([&] { m_datPrimaryRs->updateRecord(); })) return;
+        if (m_datPrimaryRs->recordset()->recordCount() == 1) {
+            tell(m_kind.messages.savedFirst);
+            ui::Screens::close(this);
+            return;
+        }
+        if (!trap.step([&] {
+                m_datPrimaryRs->refresh();
+                m_datPrimaryRs->moveLast();
+            }))
+            return;
+    }
+    if (!trap.step([&] { m_datPrimaryRs->updateRecord(); })) return;
+    tell(m_kind.messages.saved);
+}
+
+void DocumentEditor::deleteDocument(diagnostics::Trap& trap) {
+    if (editMode() != data::EditMode::None) {
+        tell(m_kind.messages.deleteRefused);
+        return;
+    }
+    if (platform::dialogs().message(m_kind.messages.deleteQuestion, platform::appState().TitoloApplicazione,
+                                    platform::Icon::Warning,
+                                    platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    const QString number = m_number->text();
+    // The lines and the header go together or not at all.
+    trap.step([&] {
+        data::Database& database = *m_datPrimaryRs->database();
+        data::Database::Transaction transaction(database);
+        CancellaDettagli(database, m_kind, number);
+        m_datPrimaryRs->deleteCurrent();
+        transaction.commit();
+    });
+    trap.step([&] {
+        if (m_datPrimaryRs->recordset()->isEmpty())
+            startFirstDocument();
+        else
+            m_datPrimaryRs->moveFirst();
+    });
+}
+
+void DocumentEditor::print(diagnostics::Trap& trap) {
+    if (editMode() == data::EditMode::Adding) {
+        tell(m_kind.messages.printRefused);
+        return;
+    }
+    const int preview = m_chkAnteprima->isChecked() ? -1 : 0;
+    int copies = copiesOf(m_txtCopie->text());
+    trap.step([&] { printDocument(m_kind, m_number->text(), preview, copies, 0); });
+}
+
+void DocumentEditor::move(diagnostics::Trap& trap, int button) {
+    trap.step([&] {
+        const data::Recordset& records = *m_datPrimaryRs->recordset();
+        const int position = records.absolutePosition();
+        switch (button) {
+            case First:
+                m_datPrimaryRs->moveFirst();
+                break;
+            case Previous:
+                if (position >= 1) m_datPrimaryRs->movePrevious();
+                break;
+            case Next:
+                if (position < records.recordCount() - 1) m_datPrimaryRs->moveNext();
+                break;
+            case Last:
+                m_datPrimaryRs->moveLast();
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void DocumentEditor::cmdCambiaNumero_Click() {
+    const std::optional<QVariant> number = renumber(m_kind, editMode() == data::EditMode::Adding);
+    if (number) m_number->setValueByCode(*number);
+}
+
+void DocumentEditor::cmdCercaAnagrafica_Click() {
+    diagnostics::Trap trap{m_kind.routineLabel(routine::cmdCercaAnagrafica)};
+    ui::PickResult chosen;
+    trap.step([&] { chosen = ui::pickList().choose(ui::customerPick()); });
+    trap.step([&] {
+        const double code = leadingNumber(app::ValoreNonNullo(chosen.QrySelected).toString());
+        m_customerCode->setValueByCode(QString::number(static_cast<qlonglong>(code)));
+    });
+}
+
+void DocumentEditor::cmdNuovaAnagrafica_Click() {
+    diagnostics::Trap trap{m_kind.routineLabel(routine::cmdNuovaAnagrafica)};
+    m_blnRichiamata = true;
+    trap.step([&] {
+        ui::Screens* screens = ui::Screens::instance();
+        QWidget* registry = screens ? screens->open(QStringLiteral("frmAnagrafica")) : nullptr;
+        // The registry editor reads the flag while it loads and offers its hand-back button.
+        if (registry) QMetaObject::invokeMethod(registry, "startNewRecord");
+    });
+    m_blnRichiamata = false;
+}
+
+}  // namespace documents

@@ -1,0 +1,141 @@
+#include "documents/linegrid.h"
+
+#include "app/generalfunc.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "diagnostics/trap.h"
+#include "documents/linecells.h"
+#include "documents/linerules.h"
+#include "platform/appstate.h"
+#include "ui/datagrid.h"
+#include "ui/picklist.h"
+
+namespace documents {
+
+namespace {
+
+// The line being edited, as the grid holds it.
+class GridLine final : public LineCells {
+public:
+    GridLine(const DocumentKind& kind, ui::DataGrid& grid) : m_kind(kind), m_grid(grid) {}
+
+    QVariant value(LineColumn column) const override {
+        const int index = m_kind.columnIndex(column);
+        return index < 0 ? QVariant() : m_grid.cellValue(index);
+    }
+    void setValue(LineColumn column, const QVariant& value) override {
+        if (const int index = m_kind.columnIndex(column); index >= 0) m_grid.setCellValue(index, value);
+    }
+
+private:
+    const DocumentKind& m_kind;
+    ui::DataGrid& m_grid;
+};
+
+ui::GridColumn gridColumn(const GridColumn& c) {
+    ui::GridColumn column(c.field, c.heading);
+    switch (c.role) {
+        case LineColumn::Number:
+            column.locked = true;
+            column.width = 90;
+            break;
+        case LineColumn::Description:
+            column.button = true;
+            column.width = 330;
+            column.maxLength = 255;
+            break;
+        case LineColumn::Quantity:
+            column.format = ui::DisplayFormat::number(QStringLiteral("General Number"));
+            column.width = 70;
+            break;
+        case LineColumn::Price:
+            column.format = ui::DisplayFormat::number(QStringLiteral("#,##0.00##"));
+            column.width = 90;
+            break;
+        case LineColumn::Amount:
+        case LineColumn::Total:
+            column.format = ui::DisplayFormat::number(QStringLiteral("#,##0.00"));
+            column.locked = true;
+            column.width = 95;
+            break;
+        case LineColumn::Vat:
+            column.width = 150;
+            break;
+    }
+    return column;
+}
+
+}  // namespace
+
+LineGrid::LineGrid(const DocumentKind& kind, ui::DataGrid* grid, QObject* parent)
+    : QObject(parent), m_kind(kind), m_grid(grid) {
+    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
+    m_grid->setCaption(kind.gridCaption);
+    std::vector<ui::GridColumn> columns;
+    for (const GridColumn& c : kind.columns) columns.push_back(gridColumn(c));
+    m_grid->setColumns(std::move(columns));
+    m_grid->setBeforeUpdate([this](bool& cancel) { beforeUpdate(cancel); });
+    connect(m_grid, &ui::DataGrid::afterColUpdate, this, &LineGrid::afterColUpdate);
+    connect(m_grid, &ui::DataGrid::buttonClicked, this, &LineGrid::buttonClicked);
+    connect(m_grid, &ui::DataGrid::afterInsert, this, &LineGrid::linesChanged);
+    connect(m_grid, &ui::DataGrid::afterUpdate, this, &LineGrid::linesChanged);
+    connect(m_grid, &ui::DataGrid::afterDelete, this, &LineGrid::linesChanged);
+}
+
+void LineGrid::Aggiornagrid(const QString& number) {
+    // A document without a number yet (a new record before New has numbered it) has no lines.
+    if (number.trimmed().isEmpty()) return;
+    diagnostics::Trap trap{m_kind.routineLabel(routine::Aggiornagrid)};
+    trap.step([&] {
+        const platform::AppState& state = platform::appState();
+        m_grid->setDatabaseName(state.PathDatabase);
+        m_grid->setConnect(state.connectString());
+        m_grid->setRecordSource(m_kind.linesStatement(), {storedNumber(m_kind, number)});
+        m_number = number;
+    });
+    trap.step([&] { m_grid->refresh(); });
+}
+
+void LineGrid::loadVatList() {
+    const auto database = openMainDatabase();
+    const auto rates = database->openRecordset(m_kind.vatListStatement);
+    ui::ValueList list =
+        ui::ValueList::fromRecordset(*rates, QStringLiteral("IVA_Codice"), QStringLiteral("IVA_Descrizione"));
+    m_defaultVat = m_kind.defaultVatEntry < list.size() ? list.at(m_kind.defaultVatEntry).code : QVariant();
+    m_grid->setValueList(m_kind.columnIndex(LineColumn::Vat), std::move(list));
+}
+
+Totals LineGrid::totals() const {
+    const int amount = m_kind.columnIndex(LineColumn::Amount);
+    const int total = m_kind.columnIndex(LineColumn::Total);
+    Totals sums;
+    for (int row = 0; row < m_grid->recordCount(); ++row)
+        sums.add(m_grid->cellValue(row, amount), m_grid->cellValue(row, total));
+    return sums;
+}
+
+void LineGrid::beforeUpdate(bool& cancel) {
+    // A line whose amount with VAT could not be worked out stays with the user, unstored.
+    diagnostics::Trap trap{m_kind.routineLabel(routine::TDBG1BeforeUpdate)};
+    GridLine line(m_kind, *m_grid);
+    cancel = !trap.step([&] { prepareLine(line, storedNumber(m_kind, m_number), m_defaultVat); });
+}
+
+void LineGrid::afterColUpdate(int) {
+    GridLine line(m_kind, *m_grid);
+    computeAmount(line);
+}
+
+void LineGrid::buttonClicked(int column) {
+    // The VAT column offers its list instead.
+    if (column == m_kind.columnIndex(LineColumn::Vat)) return;
+    diagnostics::Trap trap{m_kind.routineLabel(routine::TDBG1ButtonClick)};
+    ui::PickResult chosen;
+    trap.step([&] { chosen = ui::pickList().choose(ui::articlePick()); });
+    trap.step([&] {
+        GridLine line(m_kind, *m_grid);
+        fillFromArticle(line, app::ValoreNonNullo(chosen.QrySelected), chosen.QryText);
+    });
+}
+
+}  // namespace documents

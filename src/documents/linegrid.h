@@ -1,0 +1,48 @@
+#pragma once
+
+#include "documents/documentkind.h"
+#include "documents/documentstore.h"
+
+#include <QObject>
+#include <QVariant>
+
+namespace ui {
+class DataGrid;
+}
+
+namespace documents {
+
+// The lines of the document shown: the grid "TDBGrid1" with the kind's columns, the VAT list, the
+// amount of the line being edited, the filling of a line before it is stored, and the article
+// pick of the cell button.
+class LineGrid : public QObject {
+    Q_OBJECT
+public:
+    LineGrid(const DocumentKind& kind, ui::DataGrid* grid, QObject* parent = nullptr);
+
+    ui::DataGrid* grid() const { return m_grid; }
+
+    // Loads the lines of a number (nothing happens for an empty number).
+    void Aggiornagrid(const QString& number);
+    // The VAT codes the VAT column offers, from the kind's statement; a line stored without a VAT
+    // code receives the kind's default entry of this list.
+    void loadVatList();
+    // The sums of the lines shown.
+    Totals totals() const;
+
+Q_SIGNALS:
+    // A line was inserted, changed or deleted: the header's totals follow.
+    void linesChanged();
+
+private:
+    void beforeUpdate(bool& cancel);
+    void afterColUpdate(int column);
+    void buttonClicked(int column);
+
+    const DocumentKind& m_kind;
+    ui::DataGrid* m_grid;
+    QString m_number;  // the number whose lines are shown: a line stored now belongs to it
+    QVariant m_defaultVat;
+};
+
+}  // namespace documents

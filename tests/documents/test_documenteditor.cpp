@@ -1,0 +1,490 @@
+#include "documents/documenteditor.h"
+
+#include "data/datasource.h"
+#include "data/recordset.h"
+#include "editorfixture.h"
+#include "ui/datagrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+using documents::DocumentEditor;
+using documents_test::EditorFixture;
+
+namespace {
+
+// Columns of the invoice grid.
+enum { Numero, Descrizione, Quantita, Prezzo, Importo, Iva, Totale };
+
+const QString kSaved = QStringLiteral("La fattura è stata salvata");
+
+}  // namespace
+
+class InvoiceEditor : public EditorFixture {};
+
+TEST_F(InvoiceEditor, OpensOnTheLowestNumberWithItsLinesCustomerAndTotals) {
+    addTenInvoices();
+    DocumentEditor* editor = open();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->objectName(), "frmFattura");
+    EXPECT_EQ(text("txtFields(0)"), "05-00001");
+    EXPECT_EQ(text("txtToolBar"), "Fattura: 1 di 10");
+    EXPECT_EQ(text("txtCliente"), "Rossi S.r.l.");
+    EXPECT_EQ(text("txtFields(1)"), "01/06/2005");
+    EXPECT_EQ(grid()->recordCount(), 2);
+    EXPECT_EQ(grid()->cellText(0, Iva), "Aliquota ordinaria 22%");
+    EXPECT_EQ(text("txtTotaleIvato"), "57");
+    EXPECT_EQ(text("txtTotale"), "47,5");
+    EXPECT_EQ(text("txtCopie"), "2");
+    EXPECT_TRUE(widget<QCheckBox>("chkAnteprima")->isChecked());
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_TRUE(editor->findChild<QWidget*>(QStringLiteral("imgToolbar1(%1)").arg(i)));
+    EXPECT_FALSE(widget<QToolBar>("Toolbar1")->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(editor->editMode(), data::EditMode::None);
+}
+
+TEST_F(InvoiceEditor, OneInstanceOnly) {
+    DocumentEditor* first = open();
+    EXPECT_EQ(open(), first);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+}
+
+TEST_F(InvoiceEditor, FirstDocumentOfAnEmptyArchiveIsSavedAndTheEditorCloses) {
+    DocumentEditor* editor = open();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text,
+              "In questo momento non sono presenti fatture in archivio. La prima fattura è pronta "
+              "per essere inserita. \r\nCompletare i dati, quindi premere il tasto salva per "
+              "salvare la prima fattura.");
+    EXPECT_EQ(dialogs.last().icon, platform::Icon::Information);
+    EXPECT_EQ(editor->editMode(), data::EditMode::Adding);
+    EXPECT_EQ(text("txtFields(0)"), "05-00001");
+    EXPECT_EQ(text("txtFields(1)"), "15/06/2005");
+    EXPECT_EQ(text("txtToolBar"), "Fattura: 0 di 0");
+
+    // Without a customer nothing is written.
+    click(DocumentEditor::Save);
+    EXPECT_EQ(dialogs.last().text,
+              "I campi Numero Fattura, Data e Cliente sono obbligatori.\r\nImpossibile salvare la fattura "
+              "corrente.");
+    EXPECT_EQ(count("select count(*) from Fattura"), 0);
+
+    picks.answer(rossi, "Rossi S.r.l.");
+    widget<QAbstractButton>("cmdCercaAnagrafica")->click();
+    click(DocumentEditor::Save);
+    EXPECT_EQ(dialogs.last().text, kSaved);
+    QTRY_VERIFY(!m_editor);
+    EXPECT_EQ(
+        count("select count(*) from Fattura where fat_Numero = ? and fat_Data = ? and fat_Codice_Cliente = ?",
+              {"05-00001", "2005-06-15", rossi}),
+        1);
+}
+
+TEST_F(InvoiceEditor, NewNumbersTheDocumentAndSaveShowsItLast) {
+    addTenInvoices();
+    DocumentEditor* editor = open();
+    widget<QCheckBox>("chkPagata")->click();
+    click(DocumentEditor::Next);
+    dialogs.clear();
+
+    click(DocumentEditor::New);
+    EXPECT_EQ(editor->editMode(), data::EditMode::Adding);
+    EXPECT_EQ(text("txtFields(0)"), "05-00011");
+    EXPECT_EQ(text("txtFields(1)"), "15/06/05");
+    EXPECT_EQ(text("txtFields(3)"), "");
+    EXPECT_FALSE(widget<QCheckBox>("chkPagata")->isChecked());
+    EXPECT_EQ(text("txtToolBar"), "Fattura: 0 di 10");
+    EXPECT_EQ(grid()->recordCount(), 0);
+    EXPECT_EQ(text("txtTotale"), "0");
+    EXPECT_EQ(text("txtTotaleIvato"), "0");
+
+    picks.answer(rossi);
+    widget<QAbstractButton>("cmdCercaAnagrafica")->click();
+    click(DocumentEditor::Save);
+    EXPECT_EQ(dialogs.texts(), QStringList{kSaved});
+    EXPECT_EQ(text("txtFields(0)"), "05-00011");
+    EXPECT_EQ(text("txtToolBar"), "Fattura: 11 di 11");
+    EXPECT_EQ(editor->editMode(), data::EditMode::None);
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = ? and fat_Data = ? and fat_Pagato = 0",
+                    {"05-00011", "2005-06-15"}),
+              1);
+}
+
+TEST_F(InvoiceEditor, NewSearchAndDeleteAreRefusedWhileTheDocumentIsChanged) {
+    addTenInvoices();
+    const struct {
+        int button;
+        QString message;
+    } cases[] = {
+        {DocumentEditor::New, "I dati non sono stati salvati. Salvare prima di inserire una nuova fattura."},
+        {DocumentEditor::Search, "I dati non sono stati salvati. Salvare prima di ricercare una fattura."},
+        {DocumentEditor::Delete, "I dati non sono stati salvati. Salvare prima di cancellare una fattura."},
+    };
+    DocumentEditor* editor = open();
+    type("txtFields(1)", "02/06/2005");
+    ASSERT_EQ(editor->editMode(), data::EditMode::Editing);
+    for (const auto& c : cases) {
+        dialogs.clear();
+        click(c.button);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, c.message);
+        EXPECT_EQ(dialogs.last().icon, platform::Icon::Information);
+        ASSERT_TRUE(m_editor);
+        EXPECT_EQ(text("txtFields(0)"), "05-00001");
+        EXPECT_EQ(text("txtFields(1)"), "02/06/2005");
+    }
+    EXPECT_EQ(count("select count(*) from Fattura"), 10);
+}
+
+TEST_F(InvoiceEditor, DeleteAskedNoKeepsEverythingAndYesRemovesTheHeaderWithItsLines) {
+    addTenInvoices();
+    open();
+    click(DocumentEditor::Next);
+    addLine("05-00002", "Dado", 1, 1, 1, 1.2);
+    click(DocumentEditor::Delete);
+    EXPECT_EQ(dialogs.last().text, "Cancellare definitivamente la fattura corrente?");
+    EXPECT_EQ(dialogs.last().icon, platform::Icon::Warning);
+    EXPECT_EQ(dialogs.last().buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(count("select count(*) from Fattura"), 10);
+    EXPECT_EQ(text("txtToolBar"), "Fattura: 2 di 10");
+
+    dialogs.answer(platform::Answer::Yes);
+    click(DocumentEditor::Delete);
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = '05-00002'"), 0);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = '05-00002'"), 0);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura]"), 2);
+    EXPECT_EQ(text("txtFields(0)"), "05-00001");
+    EXPECT_EQ(text("txtToolBar"), "Fattura: 1 di 9");
+}
+
+TEST_F(InvoiceEditor, ARefusedHeaderDeletionKeepsItsLines) {
+    addTenInvoices();
+    db->execute(
+        "create trigger keep_first before delete on Fattura when old.fat_Numero = '05-00001' "
+        "begin select raise(abort, 'fattura bloccata'); end");
+    open();
+    dialogs.answer(platform::Answer::Yes);
+    click(DocumentEditor::Delete);
+    EXPECT_EQ(dialogs.last().title, "Errore");
+    EXPECT_EQ(count("select count(*) from Fattura"), 10);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = '05-00001'"), 2);
+    EXPECT_TRUE(logLines().last().endsWith("<frmFattura.toolbar_Buttonclick>"));
+}
+
+TEST_F(InvoiceEditor, DeletingTheOnlyDocumentStartsAFreshOne) {
+    addInvoice("05-00004", rossi);
+    addLine("05-00004", "Vite", 1, 5, 5, 6);
+    DocumentEditor* editor = open();
+    dialogs.answer(platform::Answer::Yes);
+    click(DocumentEditor::Delete);
+    EXPECT_EQ(count("select count(*) from Fattura"), 0);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura]"), 0);
+    EXPECT_EQ(dialogs.shown().last().title, "Tessaro");
+    EXPECT_EQ(editor->editMode(), data::EditMode::Adding);
+    EXPECT_EQ(text("txtFields(0)"), "05-00001");
+    EXPECT_EQ(grid()->recordCount(), 0);
+    EXPECT_EQ(text("txtTotaleIvato"), "0");
+}
+
+TEST_F(InvoiceEditor, AFailedWriteIsReportedAndNeverConfirmed) {
+    addTenInvoices();
+    DocumentEditor* editor = open();
+    click(DocumentEditor::New);
+    picks.answer(rossi);
+    widget<QAbstractButton>("cmdCercaAnagrafica")->click();
+    // Another screen took the number meanwhile.
+    addInvoice("05-00011", rossi);
+    dialogs.clear();
+    click(DocumentEditor::Save);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().title, "Errore");
+    EXPECT_FALSE(dialogs.texts().contains(kSaved));
+    EXPECT_EQ(editor->editMode(), data::EditMode::Adding);
+    EXPECT_TRUE(logLines().last().endsWith("<frmFattura.toolbar_Buttonclick>"));
+}
+
+TEST_F(InvoiceEditor, MovesStopAtBothEnds) {
+    addTenInvoices();
+    open();
+    const struct {
+        int button;
+        QString number, position;
+    } steps[] = {
+        {DocumentEditor::Previous, "05-00001", "Fattura: 1 di 10"},
+        {DocumentEditor::Next, "05-00002", "Fattura: 2 di 10"},
+        {DocumentEditor::Next, "05-00003", "Fattura: 3 di 10"},
+        {DocumentEditor::Last, "05-00010", "Fattura: 10 di 10"},
+        {DocumentEditor::Next, "05-00010", "Fattura: 10 di 10"},
+        {DocumentEditor::Previous, "05-00009", "Fattura: 9 di 10"},
+        {DocumentEditor::First, "05-00001", "Fattura: 1 di 10"},
+    };
+    for (const auto& s : steps) {
+        click(s.button);
+        EXPECT_EQ(text("txtFields(0)"), s.number);
+        EXPECT_EQ(text("txtToolBar"), s.position);
+    }
+    // Moving away reloads the lines and totals of the document shown.
+    EXPECT_EQ(grid()->recordCount(), 2);
+    EXPECT_EQ(text("txtTotaleIvato"), "57");
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(InvoiceEditor, PrintIsRefusedWhileAddingAndPrintsOneCopyForZero) {
+    addTenInvoices();
+    open();
+    const struct {
+        QString copies;
+        bool preview;
+        int printed;
+    } cases[] = {
+        {"0", true, 1},
+        {"", false, 1},
+        {"3", false, 3},
+        {"2,5", true, 2},
+    };
+    for (const auto& c : cases) {
+        output.jobs.clear();
+        field("txtCopie")->setText(c.copies);
+        widget<QCheckBox>("chkAnteprima")->setChecked(c.preview);
+        click(DocumentEditor::Print);
+        ASSERT_EQ(output.jobs.size(), 1u) << c.copies.toStdString();
+        EXPECT_EQ(output.jobs.front().copies, c.printed);
+        EXPECT_EQ(output.jobs.front().destination,
+                  c.preview ? reports::Destination::Preview : reports::Destination::Printer);
+        EXPECT_EQ(output.jobs.front().windowTitle, "Stampa della fattura numero 05-00001");
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    output.jobs.clear();
+    click(DocumentEditor::New);
+    click(DocumentEditor::Print);
+    EXPECT_EQ(dialogs.last().text, "E' necessario salvare la fattura prima di stampare.");
+    EXPECT_TRUE(output.jobs.empty());
+}
+
+TEST_F(InvoiceEditor, CustomerPickShowsTheNameAndCancelEmptiesIt) {
+    addTenInvoices();
+    const QVariant bianchi = addCustomer("Bianchi & Figli");
+    open();
+    picks.answer(bianchi, "Bianchi & Figli");
+    widget<QAbstractButton>("cmdCercaAnagrafica")->click();
+    ASSERT_EQ(picks.asked.size(), 1);
+    EXPECT_EQ(picks.asked.last().QryTable, "Anagrafica");
+    EXPECT_EQ(text("txtFields(2)"), bianchi.toString());
+    EXPECT_EQ(text("txtCliente"), "Bianchi & Figli");
+
+    widget<QAbstractButton>("cmdCercaAnagrafica")->click();
+    EXPECT_EQ(text("txtFields(2)"), "0");
+    EXPECT_EQ(text("txtCliente"), "");
+}
+
+TEST_F(InvoiceEditor, DateFieldsAreCheckedOnLeaving) {
+    addTenInvoices();
+    open();
+    const struct {
+        QString typed, shown;
+    } cases[] = {
+        {"010105", "01/01/2005"},
+        {"31/02/2005", ""},
+        {"3/4/05", "03/04/2005"},
+        {"domani", ""},
+    };
+    for (const QString name : {"txtFields(1)", "txtFields(3)"})
+        for (const auto& c : cases) {
+            type(name, c.typed);
+            EXPECT_EQ(text(name), c.shown) << name.toStdString() << " " << c.typed.toStdString();
+        }
+}
+
+TEST_F(InvoiceEditor, CheckingPagataFillsAnEmptyPaymentDateOnly) {
+    addTenInvoices();
+    open();
+    auto* paid = widget<QCheckBox>("chkPagata");
+    paid->click();
+    EXPECT_EQ(text("txtFields(3)"), "15/06/2005");
+    paid->click();
+    type("txtFields(3)", "01/06/2005");
+    paid->click();
+    EXPECT_TRUE(paid->isChecked());
+    EXPECT_EQ(text("txtFields(3)"), "01/06/2005");
+    click(DocumentEditor::Save);
+    EXPECT_EQ(dialogs.last().text, kSaved);
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = '05-00001' and fat_Pagato = -1 and "
+                    "fat_Data_Pagamento = '2005-06-01'"),
+              1);
+}
+
+TEST_F(InvoiceEditor, RenumberingANewDocumentOnly) {
+    addTenInvoices();
+    open();
+    widget<QAbstractButton>("cmdCambiaNumero")->click();
+    EXPECT_EQ(dialogs.last().text, "La fattura è già stata salvata. Impossibile cambiare il numero.");
+
+    click(DocumentEditor::New);
+    dialogs.answerInput("7");
+    widget<QAbstractButton>("cmdCambiaNumero")->click();
+    EXPECT_EQ(text("txtFields(0)"), "05-00011");
+    EXPECT_EQ(dialogs.last().text,
+              "La fattura inserita risulta già esistente. Impossibile assegnare il numero "
+              "05-00007 alla fattura corrente");
+    addLine("05-00042", "Riga già scritta", 1, 2, 2, 2.4);
+    dialogs.answerInput("42");
+    widget<QAbstractButton>("cmdCambiaNumero")->click();
+    EXPECT_EQ(text("txtFields(0)"), "05-00042");
+    EXPECT_EQ(grid()->recordCount(), 1);
+    EXPECT_EQ(text("txtTotaleIvato"), "2,4");
+}
+
+class InvoiceLines : public EditorFixture {
+protected:
+    void SetUp() override {
+        twenty = addVat(20, "Aliquota 20%");
+        addInvoice("05-00001", rossi);
+        open();
+        newRow = grid()->recordCount();
+    }
+    QVariant twenty;
+    int newRow = 0;
+};
+
+TEST_F(InvoiceLines, AmountFollowsPriceAndQuantityAsTyped) {
+    const struct {
+        QString quantity, price;
+        QString amount, quantityAfter, priceAfter;
+    } cases[] = {
+        {"3", "12,5", "37,5", "3", "12,5"}, {"3", "-", "", "3", "-"},      {"-", "10", "0", "0", "10"},
+        {"2", "abc", "0", "2", "0"},        {"2", "-5", "-10", "2", "-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity.toStdString() + " x " + c.price.toStdString());
+        editCell(newRow, Descrizione, "Riga");
+        editCell(newRow, Quantita, c.quantity);
+        editCell(newRow, Prezzo, c.price);
+        EXPECT_EQ(grid()->cellText(newRow, Importo), c.amount);
+        EXPECT_EQ(grid()->cellText(newRow, Quantita), c.quantityAfter);
+        EXPECT_EQ(grid()->cellText(newRow, Prezzo), c.priceAfter);
+        grid()->cancelRow();
+    }
+}
+
+TEST_F(InvoiceLines, AStoredLineGetsItsNumberAmountWithVatAndTheHeaderTotals) {
+    editCell(newRow, Descrizione, "Vite");
+    editCell(newRow, Quantita, "3");
+    editCell(newRow, Prezzo, "12,5");
+    editCell(newRow, Iva, twenty);
+    ASSERT_TRUE(grid()->commitRow());
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = '05-00001' and "
+                    "df_Importo = 37.5 and df_Totale_Ivato = 45 and df_IVA = ?",
+                    {twenty}),
+              1);
+    EXPECT_EQ(text("txtTotale"), "37,5");
+    EXPECT_EQ(text("txtTotaleIvato"), "45");
+
+    // A line without VAT code takes the lowest rate of the list, the exempt one.
+    editCell(newRow + 1, Descrizione, "Esente");
+    editCell(newRow + 1, Quantita, "1");
+    editCell(newRow + 1, Prezzo, "10");
+    ASSERT_TRUE(grid()->commitRow());
+    const QVariant exempt = db->scalar("select IVA_Codice from IVA where IVA_Aliquota = 0");
+    EXPECT_EQ(
+        count("select count(*) from [Dettaglio Fattura] where df_Descrizione = 'Esente' and df_IVA = ? and "
+              "df_Totale_Ivato = 10",
+              {exempt}),
+        1);
+    EXPECT_EQ(text("txtTotaleIvato"), "55");
+
+    // Deleting the lines brings the totals back to 0, and they are stored with the header.
+    for (int row : {1, 0}) {
+        grid()->setCurrentCell(row, Descrizione);
+        ASSERT_TRUE(grid()->deleteCurrentRow());
+    }
+    EXPECT_EQ(text("txtTotale"), "0");
+    EXPECT_EQ(text("txtTotaleIvato"), "0");
+    click(DocumentEditor::Save);
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Totale = 0 and fat_Imponibile = 0"), 1);
+}
+
+TEST_F(InvoiceLines, ArticlePickFillsTheLineAndCancelLeavesItEmpty) {
+    addArticle("VT12", "Vite a testa piana", 0.75, twenty);
+    picks.answer("VT12", "Vite a testa piana");
+    grid()->setCurrentCell(newRow, Descrizione);
+    QTest::keyClick(grid()->view(), Qt::Key_F4);
+    ASSERT_EQ(picks.asked.size(), 1);
+    EXPECT_EQ(picks.asked.last().QryTable, "Articoli");
+    EXPECT_EQ(grid()->cellText(newRow, Descrizione), "Vite a testa piana");
+    EXPECT_EQ(grid()->cellText(newRow, Quantita), "1");
+    EXPECT_EQ(grid()->cellText(newRow, Importo), "0,75");
+    EXPECT_EQ(grid()->cellText(newRow, Iva), "Aliquota 20%");
+    ASSERT_TRUE(grid()->commitRow());
+    EXPECT_EQ(text("txtTotaleIvato"), "0,9");
+
+    grid()->setCurrentCell(newRow + 1, Descrizione);
+    QTest::keyClick(grid()->view(), Qt::Key_F4);
+    EXPECT_EQ(grid()->cellText(newRow + 1, Descrizione), "");
+    EXPECT_EQ(grid()->cellText(newRow + 1, Quantita), "1");
+    EXPECT_EQ(grid()->cellText(newRow + 1, Prezzo), "");
+    EXPECT_EQ(grid()->cellText(newRow + 1, Importo), "");
+
+    // The VAT column offers its list instead of the articles.
+    grid()->setCurrentCell(newRow, Iva);
+    QTest::keyClick(grid()->view(), Qt::Key_F4);
+    EXPECT_EQ(picks.asked.size(), 2);
+}
+
+class NewCustomer : public EditorFixture {};
+
+namespace {
+
+// Stands in for the registry editor: remembers what the invoice editor told it.
+class RegistryStandIn : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void startNewRecord() { started = true; }
+    bool started = false;
+    bool askedForHandBack = false;
+
+protected:
+    void showEvent(QShowEvent*) override {
+        auto* invoice = dynamic_cast<registry::CustomerRequester*>(
+            ui::Screens::instance()->find(QStringLiteral("frmFattura")));
+        askedForHandBack = invoice && invoice->blnRichiamata();
+    }
+};
+
+}  // namespace
+
+TEST_F(NewCustomer, TheRegistryEditorOpensForANewRecordAndHandsTheCustomerBack) {
+    addTenInvoices();
+    QPointer<RegistryStandIn> registry;
+    screens.registerScreen(QStringLiteral("frmAnagrafica"), [&] { return registry = new RegistryStandIn; });
+    DocumentEditor* editor = open();
+    widget<QAbstractButton>("cmdNuovaAnagrafica")->click();
+    ASSERT_TRUE(registry);
+    EXPECT_TRUE(registry->askedForHandBack);
+    EXPECT_TRUE(registry->started);
+    EXPECT_FALSE(editor->blnRichiamata());
+
+    const QVariant verdi = addCustomer("Verdi Costruzioni");
+    static_cast<registry::CustomerRequester*>(editor)->receiveCustomer(verdi.toString());
+    EXPECT_EQ(text("txtFields(2)"), verdi.toString());
+    EXPECT_EQ(text("txtCliente"), "Verdi Costruzioni");
+    EXPECT_EQ(editor->editMode(), data::EditMode::Editing);
+}
+
+TEST_F(InvoiceEditor, SearchClosesTheEditorAndOpensTheInvoiceSearch) {
+    addTenInvoices();
+    QPointer<QWidget> search;
+    screens.registerScreen(QStringLiteral("frmCercaFattura"), [&] { return search = new QWidget; });
+    open();
+    click(DocumentEditor::Search);
+    QTRY_VERIFY(!m_editor);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->parentWidget()->pos(), QPoint(0, 0));
+}
+
+#include "test_documenteditor.moc"
