@@ -13,7 +13,7 @@ constexpr double kMmPerPoint = 25.4 / 72;
 
 }  // namespace
 
-const QFontMetricsF& FontMetricsMeasurer::metrics(const FontSpec& font) const {
+const QFontMetricsF& FontMetricsMeasurer::metrics(const FontStyle& font) const {
     const QString key = font.family + QLatin1Char('/') + QString::number(font.size) + QLatin1Char('/') +
                         QString::number(int(font.bold) * 2 + int(font.italic));
     auto it = m_metrics.find(key);
@@ -25,11 +25,11 @@ const QFontMetricsF& FontMetricsMeasurer::metrics(const FontSpec& font) const {
     return **it;
 }
 
-double FontMetricsMeasurer::width(const QString& text, const FontSpec& font) const {
+double FontMetricsMeasurer::width(const QString& text, const FontStyle& font) const {
     return metrics(font).horizontalAdvance(text) / kPixelsPerPoint * kMmPerPoint;
 }
 
-double FontMetricsMeasurer::lineHeight(const FontSpec& font) const {
+double FontMetricsMeasurer::lineHeight(const FontStyle& font) const {
     return metrics(font).lineSpacing() / kPixelsPerPoint * kMmPerPoint;
 }
 

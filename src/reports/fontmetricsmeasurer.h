@@ -11,11 +11,11 @@ namespace reports {
 // Measures with Qt's font metrics, the same fonts the page painter draws with.
 class FontMetricsMeasurer final : public TextMeasurer {
 public:
-    double width(const QString& text, const FontSpec& font) const override;
-    double lineHeight(const FontSpec& font) const override;
+    double width(const QString& text, const FontStyle& font) const override;
+    double lineHeight(const FontStyle& font) const override;
 
 private:
-    const QFontMetricsF& metrics(const FontSpec& font) const;
+    const QFontMetricsF& metrics(const FontStyle& font) const;
 
     mutable QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
 };

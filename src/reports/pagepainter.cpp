@@ -25,11 +25,11 @@ Qt::Alignment alignment(HAlign align) {
 
 }  // namespace
 
-QFont PagePainter::font(const FontSpec& spec) {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+QFont PagePainter::font(const FontStyle& style) {
+    QFont font(style.family);
+    font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     // No ligatures: the text of a PDF must read back (and search) as typed, "fi" included.
     font.setStyleStrategy(QFont::PreferNoShaping);

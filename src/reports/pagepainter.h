@@ -14,7 +14,7 @@ namespace reports {
 // device's resolution, and fonts keep their size in points.
 class PagePainter {
 public:
-    static QFont font(const FontSpec& spec);
+    static QFont font(const FontStyle& style);
     static void paint(QPainter& painter, const ReportPage& page);
     // Every page on a paged device (PDF writer or printer), one sheet each; false when the device
     // cannot be drawn on.

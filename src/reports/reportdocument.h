@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/fontspec.h"
+#include "reports/fontstyle.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -18,7 +18,7 @@ namespace reports {
 struct TextItem {
     QRectF rect;  // one line of text, aligned horizontally inside, centred vertically
     QString text;
-    FontSpec font;
+    FontStyle font;
     HAlign align = HAlign::Left;
     Rgb color = 0x000000;
     double rotation = 0;

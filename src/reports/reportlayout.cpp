@@ -31,7 +31,7 @@ ReportLayout::ReportLayout(const ReportTemplate& report, const DataSource& sourc
     m_counts.assign(levels, 0);
 }
 
-QStringList ReportLayout::wrap(const QString& text, double width, const FontSpec& font,
+QStringList ReportLayout::wrap(const QString& text, double width, const FontStyle& font,
                                const TextMeasurer& measurer) {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {

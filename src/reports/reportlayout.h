@@ -27,7 +27,7 @@ public:
 
     // Breaks text into lines no wider than width (explicit line breaks kept, a word too long for a
     // line broken where it must).
-    static QStringList wrap(const QString& text, double width, const FontSpec& font,
+    static QStringList wrap(const QString& text, double width, const FontStyle& font,
                             const TextMeasurer& measurer);
 
 private:

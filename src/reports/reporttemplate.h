@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/contentpiece.h"
-#include "reports/fontspec.h"
+#include "reports/fontstyle.h"
 
 #include <QMarginsF>
 #include <QRectF>
@@ -19,7 +19,7 @@ struct TemplateElement {
     Kind kind = Kind::Text;
     QRectF rect;      // relative to the band; a line runs from topLeft to bottomRight
     Content content;  // Text
-    FontSpec font;
+    FontStyle font;
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     Rgb color = 0x000000;
@@ -98,7 +98,7 @@ struct ReportTemplate {
     QString title;
     QSizeF pageSize{210, 297};
     QMarginsF margins{12, 12, 12, 12};  // left, top, right, bottom
-    FontSpec font;
+    FontStyle font;
     QStringList formulas;             // names the request's slots may set
     std::vector<DataSource> sources;  // the first whose tables the selection formula names is used
     std::vector<TemplateBand> bands;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/fontspec.h"
+#include "reports/fontstyle.h"
 
 #include <QString>
 
@@ -11,8 +11,8 @@ namespace reports {
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    virtual double width(const QString& text, const FontSpec& font) const = 0;
-    virtual double lineHeight(const FontSpec& font) const = 0;
+    virtual double width(const QString& text, const FontStyle& font) const = 0;
+    virtual double lineHeight(const FontStyle& font) const = 0;
 };
 
 }  // namespace reports

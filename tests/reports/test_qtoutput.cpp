@@ -24,7 +24,7 @@ ReportJob twoPageJob(Destination destination) {
         page.items.push_back(BoxItem{QRectF(10, 10, 190, 20), 0xE9EEF4, 0.3, 0x1F3A5F});
         page.items.push_back(LineItem{QPointF(10, 40), QPointF(200, 40), 0.3, 0x000000});
         page.items.push_back(
-            TextItem{QRectF(12, 15, 150, 5), QLatin1String(text), FontSpec{}, HAlign::Left, 0, 0});
+            TextItem{QRectF(12, 15, 150, 5), QLatin1String(text), FontStyle{}, HAlign::Left, 0, 0});
         job.document.pages.push_back(page);
     }
     job.windowTitle = QStringLiteral("Stampa della fattura numero 05-00012");

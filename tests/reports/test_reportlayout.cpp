@@ -10,8 +10,8 @@ namespace {
 // Every character 0.5 mm per point of size wide... kept simple: 2 mm a character, lines 4 mm.
 class FixedMeasurer final : public TextMeasurer {
 public:
-    double width(const QString& text, const FontSpec&) const override { return 2.0 * text.size(); }
-    double lineHeight(const FontSpec&) const override { return 4.0; }
+    double width(const QString& text, const FontStyle&) const override { return 2.0 * text.size(); }
+    double lineHeight(const FontStyle&) const override { return 4.0; }
 };
 
 struct Laid {
@@ -150,7 +150,7 @@ line 45 0 45 6 stretch
     EXPECT_DOUBLE_EQ(lines[1].from.y(), 10);
     EXPECT_DOUBLE_EQ(lines[1].to.y(), 23);
     EXPECT_DOUBLE_EQ(lines[2].from.y(), 29);
-    EXPECT_EQ(ReportLayout::wrap(QStringLiteral("abcdefghij"), 8, FontSpec{}, FixedMeasurer()),
+    EXPECT_EQ(ReportLayout::wrap(QStringLiteral("abcdefghij"), 8, FontStyle{}, FixedMeasurer()),
               QStringList({"abcd", "efgh", "ij"}));
 }
 
