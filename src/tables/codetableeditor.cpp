@@ -67,6 +67,12 @@ CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
     resize(460, 380);
 }
 
+// The grid goes first, while the editor its hooks call is still whole: the window's own teardown
+// moves the focus and would otherwise have the grid try its pending row once more.
+CodeTableEditor::~CodeTableEditor() {
+    delete m_TDBGrid1;
+}
+
 void CodeTableEditor::AttivaSkin() {
     frame()->LoadSkin(this);
 }

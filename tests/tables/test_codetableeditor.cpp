@@ -199,3 +199,15 @@ TEST_F(CodeTableEditorTest, ATableThatCannotBeOpenedGetsAnOrderlyMessage) {
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from IVA")).toInt(), 5);
 }
+
+TEST_F(CodeTableEditorTest, ClosingWithARowBeingTypedChecksItOnce) {
+    QPointer<CodeTableEditor> editor = open(tipiPagamento());
+    typeInCell(editor->grid(), editor->grid()->recordCount(), ColCodiceTabella, QStringLiteral("09"));
+    ui::Screens::close(editor);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }));
+    ASSERT_EQ(m_dialogs.shown().size(), 1) << m_dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(
+        m_dialogs.last().text,
+        QStringLiteral("Il campo Descrizione è obbligatorio.\r\nIl dato inserito non può essere salvato."));
+    EXPECT_EQ(payments(), 3);
+}

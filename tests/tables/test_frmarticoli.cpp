@@ -10,11 +10,14 @@
 #include "skin/skinableform.h"
 #include "tables/articlerules.h"
 #include "ui/datagrid.h"
+#include "ui/screens.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
@@ -258,4 +261,20 @@ TEST_F(FrmArticoliLoadingTest, WithoutVatTableTheGridStillWorks) {
     EXPECT_EQ(m_dialogs.last().title, QStringLiteral("Errore"));
     EXPECT_EQ(screen.grid()->recordCount(), 1);
     EXPECT_TRUE(screen.grid()->column(ColAliquotaIva).valueList.isEmpty());
+}
+
+using FrmArticoliClosingTest = tables_test::ScreenFixture;
+
+TEST_F(FrmArticoliClosingTest, ClosingWithARowBeingTypedChecksItOnce) {
+    QMdiArea area;
+    ui::Screens screens(&area);
+    area.resize(1000, 700);
+    activate(&area);
+    QPointer<QWidget> screen = screens.show(new frmArticoli, ui::Placement::Top);
+    auto* grid = static_cast<frmArticoli*>(screen.data())->grid();
+    typeInCell(grid, grid->recordCount(), ColCodice, QStringLiteral("x1"));
+    ui::Screens::close(screen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }));
+    EXPECT_EQ(m_dialogs.shown().size(), 1) << m_dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Articoli")).toInt(), 0);
 }
