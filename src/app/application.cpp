@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/userguide.h"
 #include "data/dberror.h"
+#include "documents/documenteditor.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -42,6 +43,9 @@ void registerScreens(MDIFatturazione& window) {
     window.setHandler(QStringLiteral("mnuGuidaItem"), [] { ApriGuida(); });
     window.screens().registerScreen(
         QStringLiteral("frmAnagrafica"), [] { return new registry::frmAnagrafica; }, ui::Placement::TopLeft);
+    window.screens().registerScreen(
+        QStringLiteral("frmFattura"), [] { return new documents::DocumentEditor(documents::invoiceKind()); },
+        ui::Placement::TopLeft);
 }
 
 int Main(QApplication& application) {
