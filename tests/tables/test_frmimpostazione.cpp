@@ -7,6 +7,7 @@
 #include "support/scripteddialogs.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,4 +143,21 @@ TEST_F(FrmImpostazioneTest, AMissingDatabaseIsReportedAndNeverCalledSaved) {
     click(screen.get(), "cmdRegistra");
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.last().title, QStringLiteral("Errore"));
+}
+
+TEST_F(FrmImpostazioneTest, OnlyTheCompanyFieldsTakeTheFocusLook) {
+    const auto screen = openScreen();
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    for (const char* name : {"txtRagioneSociale", "txtIndirizzo", "txtCap", "txtLocalita", "txtPartitaIVA",
+                             "txtCodiceFiscale", "txtBanca", "txtPath"}) {
+        QLineEdit* field = text(screen.get(), name);
+        field->setFocus();
+        const bool highlighted =
+            QStringList{"txtRagioneSociale", "txtIndirizzo", "txtCap", "txtLocalita", "txtPartitaIVA"}
+                .contains(QLatin1String(name));
+        EXPECT_EQ(field->font().bold(), highlighted) << name;
+        text(screen.get(), "txtCIN")->setFocus();
+        EXPECT_FALSE(field->font().bold()) << name << " after leaving";
+    }
 }
