@@ -9,7 +9,7 @@
 #include "platform/programfolder.h"
 #include "registry/customerrequester.h"
 #include "registry/customerusage.h"
-#include "registry/namefield.h"
+#include "registry/multilinefield.h"
 #include "registry/registryrules.h"
 #include "reports/reportrequest.h"
 #include "skin/colours.h"
@@ -17,7 +17,6 @@
 #include "skin/imagetoolbar.h"
 #include "ui/boundcheckbox.h"
 #include "ui/boundlineedit.h"
-#include "ui/boundtextedit.h"
 #include "ui/screens.h"
 #include "ui/waitcursor.h"
 
@@ -105,9 +104,8 @@ ui::BoundLineEdit* makeLine(int index, int maxLength, QWidget* parent) {
     return edit;
 }
 
-template <class Edit>
-Edit* makeText(int index, int maxLength, QWidget* parent) {
-    auto* edit = new Edit(parent);
+MultiLineField* makeText(int index, int maxLength, bool bold, QWidget* parent) {
+    auto* edit = new MultiLineField(bold, parent);
     edit->setObjectName(fieldName(index));
     edit->setMaxLength(maxLength);
     edit->setFocusHighlight(true);
@@ -185,7 +183,7 @@ void frmAnagrafica::buildFields() {
     m_chkFornitore->setPalette(white);
     m_chkFornitore->bind(m_datPrimaryRs, QStringLiteral("anag_Fornitore"));
 
-    auto* denominazione = makeText<NameField>(kDenominazione, 255, band);
+    auto* denominazione = makeText(kDenominazione, 255, true, band);
     denominazione->setFixedHeight(denominazione->fontMetrics().lineSpacing() * 3 + 12);
     denominazione->bind(m_datPrimaryRs, QStringLiteral("anag_Denominazione"));
     m_fields[kDenominazione] = denominazione;
@@ -224,7 +222,7 @@ void frmAnagrafica::buildFields() {
         grid->addWidget(label, place.row, labelColumn);
         grid->addWidget(edit, place.row, labelColumn + 1, 1, place.alone ? 3 : 1);
     }
-    auto* nota = makeText<ui::BoundTextEdit>(kNota, 255, rest);
+    auto* nota = makeText(kNota, 255, false, rest);
     nota->bind(m_datPrimaryRs, QStringLiteral("anag_Nota"));
     nota->setFixedHeight(nota->fontMetrics().lineSpacing() * 4 + 12);
     m_fields[kNota] = nota;

@@ -42,8 +42,9 @@ public:
     explicit frmAnagrafica(QWidget* parent = nullptr);
     ~frmAnagrafica() override;
 
-    // A document editor that opened this editor for a new customer starts the new record here.
-    void startNewRecord();
+    // A document editor that opened this editor for a new customer starts the new record here
+    // (callable by name, so that the document editors need not link the registry).
+    Q_INVOKABLE void startNewRecord();
     // Makes the record with that counter current; false (and nothing moves) when there is none.
     bool showCustomer(qlonglong code);
 

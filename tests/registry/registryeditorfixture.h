@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "registry/frmanagrafica.h"
+#include "reports/fontmetricsmeasurer.h"
 #include "reports/output.h"
 #include "support/fixedclock.h"
 #include "support/programfolderfixture.h"
@@ -18,13 +19,6 @@
 
 namespace registry_tests {
 
-// Text as wide as it is long: the layout needs a measurer, the tests only what was asked.
-class FixedMeasurer final : public reports::TextMeasurer {
-public:
-    double width(const QString& text, const reports::FontSpec&) const override { return 2.0 * text.size(); }
-    double lineHeight(const reports::FontSpec&) const override { return 4.0; }
-};
-
 // Keeps the report jobs instead of showing them.
 class RecordingOutput final : public reports::Output {
 public:
@@ -33,7 +27,7 @@ public:
     QList<reports::ReportJob> jobs;
 
 private:
-    FixedMeasurer m_measurer;
+    reports::FontMetricsMeasurer m_measurer;
 };
 
 // A program folder with a fresh database, a main window's screen area with the registry editor

@@ -368,7 +368,7 @@ TEST_F(RegistryEditorTest, NewCustomerGoesBackToTheInvoiceThatAskedForIt) {
     // What the invoice editor's new-customer action does.
     invoice->setBlnRichiamata(true);
     frmAnagrafica* editor = openEditor();
-    editor->startNewRecord();
+    EXPECT_TRUE(QMetaObject::invokeMethod(editor, "startNewRecord"));
     invoice->setBlnRichiamata(false);
 
     EXPECT_FALSE(editor->findChild<QFrame*>(QStringLiteral("framePecetta"))->isVisible());
@@ -462,6 +462,7 @@ TEST_F(RegistryEditorTest, KeyboardReachesTheFieldsTopToBottomAndTheActions) {
               QApplication::palette(line(editor, 2)).color(QPalette::Base));
     EXPECT_FALSE(line(editor, 2)->font().bold());
     EXPECT_TRUE(text(editor, 1)->font().bold());
+    EXPECT_FALSE(text(editor, 1)->textCursor().hasSelection());
     EXPECT_EQ(text(editor, 8)->palette().color(QPalette::Base), QColor(192, 192, 255));
     EXPECT_EQ(visited, (QStringList{"txtFields(2)", "txtFields(3)", "txtFields(4)", "txtFields(9)",
                                     "txtFields(5)", "txtFields(6)", "txtFields(11)", "txtFields(7)",
