@@ -2,8 +2,7 @@
 
 #include "data/database.h"
 #include "platform/programfolder.h"
-#include "reports/fontmetricsmeasurer.h"
-#include "reports/output.h"
+#include "reports/recordingoutput.h"
 #include "reports/reportrequest.h"
 #include "screenfixture.h"
 #include "skin/skinablebutton.h"
@@ -28,20 +27,6 @@ namespace {
 const QString kDuplicate = QStringLiteral(
     "Si sta tentando di inserire un dato che ha il codice uguale ad un altro già esistente.\r\n"
     "Le modifiche non verranno salvate.");
-
-// Keeps the reports a run hands over instead of showing them.
-class RecordingOutput final : public reports::Output {
-public:
-    RecordingOutput() { reports::setOutput(this); }
-    ~RecordingOutput() override { reports::setOutput(nullptr); }
-    const reports::TextMeasurer& measurer() const override { return m_measurer; }
-    void deliver(const reports::ReportJob& job) override { jobs.push_back(job); }
-
-    std::vector<reports::ReportJob> jobs;
-
-private:
-    reports::FontMetricsMeasurer m_measurer;
-};
 
 // Three articles in an order that differs by code, by price and by VAT code (IVA codes 1 to 5 are
 // 22, 10, 5, 4 and 0 per cent).
@@ -191,7 +176,7 @@ TEST_F(FrmArticoliTest, AClickOnAHeadingSortsByItsColumn) {
 
 TEST_F(FrmArticoliTest, StampaPrintsTheWholeListOnACleanRequest) {
     ASSERT_TRUE(m_folder.copyResource(QStringLiteral("articoli.rpt")));
-    RecordingOutput output;
+    reports_test::RecordingOutput output;
     reports::ReportRequest request;
     reports::setReport(&request);
     request.setFormula(0, QStringLiteral("Denominazione='Rossi'"));
@@ -217,7 +202,7 @@ TEST_F(FrmArticoliTest, StampaPrintsTheWholeListOnACleanRequest) {
 }
 
 TEST_F(FrmArticoliTest, AMissingTemplateIsReportedNotFatal) {
-    RecordingOutput output;
+    reports_test::RecordingOutput output;
     QTest::mouseClick(m_screen->findChild<skin::SkinableButton*>(QStringLiteral("cmdStampa")),
                       Qt::LeftButton);
     ASSERT_EQ(m_dialogs.shown().size(), 1);
