@@ -3,6 +3,9 @@
 #include "app/menutable.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "reports/output.h"
+#include "reports/qtoutput.h"
+#include "reports/reportrequest.h"
 #include "ui/qtdialogs.h"
 #include "ui/screens.h"
 #include "ui/waitcursor.h"
@@ -56,12 +59,18 @@ MDIFatturazione::MDIFatturazione(QWidget* parent) : QMainWindow(parent) {
     m_screens = std::make_unique<ui::Screens>(m_area);
     m_dialogs = std::make_unique<ui::QtDialogs>(this);
     platform::setDialogs(m_dialogs.get());
+    m_report = std::make_unique<reports::ReportRequest>();
+    m_reportOutput = std::make_unique<reports::QtOutput>(this);
+    reports::setReport(m_report.get());
+    reports::setOutput(m_reportOutput.get());
     buildMenus();
     setHandler(QStringLiteral("mnuEsciItem"), [this] { mnuEsciItem_Click(); });
 }
 
 MDIFatturazione::~MDIFatturazione() {
     if (&platform::dialogs() == m_dialogs.get()) platform::setDialogs(nullptr);
+    if (&reports::Report() == m_report.get()) reports::setReport(nullptr);
+    reports::setOutput(nullptr);
 }
 
 void MDIFatturazione::buildMenus() {

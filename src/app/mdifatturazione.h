@@ -13,6 +13,11 @@ class QtDialogs;
 class Screens;
 }  // namespace ui
 
+namespace reports {
+class QtOutput;
+class ReportRequest;
+}  // namespace reports
+
 namespace app {
 
 struct MenuEntry;
@@ -30,6 +35,7 @@ public:
     QAction* entry(const QString& name) const { return m_actions.value(name); }
     ui::Screens& screens() const { return *m_screens; }
     QMdiArea* area() const { return m_area; }
+    reports::ReportRequest& Report() const { return *m_report; }
 
     // "&Esci": the program ends at once; open screens are not asked to close.
     void mnuEsciItem_Click();
@@ -44,6 +50,9 @@ private:
     QMdiArea* m_area;
     std::unique_ptr<ui::Screens> m_screens;
     std::unique_ptr<ui::QtDialogs> m_dialogs;
+    // `Report`, the one report request every print goes through, and where its pages go.
+    std::unique_ptr<reports::ReportRequest> m_report;
+    std::unique_ptr<reports::QtOutput> m_reportOutput;
     QHash<QString, QAction*> m_actions;
     QHash<QString, std::function<void()>> m_handlers;
 };
