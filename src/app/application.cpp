@@ -12,6 +12,10 @@
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "registry/frmanagrafica.h"
+#include "tables/codetableeditor.h"
+#include "tables/codetablekind.h"
+#include "tables/frmarticoli.h"
+#include "tables/frmimpostazione.h"
 #include "ui/picklist.h"
 #include "ui/qtdialogs.h"
 #include "ui/screens.h"
@@ -39,6 +43,16 @@ void installItalian(QApplication& application) {
 }  // namespace
 
 void registerScreens(MDIFatturazione& window) {
+    window.screens().registerScreen(
+        QStringLiteral("frmArticoli"), [] { return new tables::frmArticoli; }, ui::Placement::Top);
+    window.screens().registerScreen(
+        QStringLiteral("frmImpostazione"), [] { return new tables::frmImpostazione; }, ui::Placement::TopLeft);
+    window.setHandler(QStringLiteral("mnuCodiciIva"),
+                      [&window] { tables::openCodeTable(window.screens(), tables::codiciIva()); });
+    window.setHandler(QStringLiteral("mnuPagamenti"),
+                      [&window] { tables::openCodeTable(window.screens(), tables::tipiPagamento()); });
+    window.setHandler(QStringLiteral("mnuBanche"),
+                      [&window] { tables::openCodeTable(window.screens(), tables::banche()); });
     window.setHandler(QStringLiteral("mnuAbout"), [&window] { frmAbout::showModal(&window); });
     window.setHandler(QStringLiteral("mnuGuidaItem"), [] { ApriGuida(); });
     window.screens().registerScreen(
