@@ -282,7 +282,8 @@ bool DataGrid::writePendingRow() {
 }
 
 void DataGrid::onFocusChanged(QWidget* old, QWidget* now) {
-    if (isDetached() || !old || !now || !isAncestorOf(old) || isAncestorOf(now)) return;
+    // A grid being hidden has tried its write already; the focus leaving it is no second reason.
+    if (isDetached() || !isVisible() || !old || !now || !isAncestorOf(old) || isAncestorOf(now)) return;
     // Dialogs and drop-down lists open their own windows: the user is still on the row.
     if (now->window() != window()) return;
     writePendingRow();

@@ -433,13 +433,22 @@ TEST_F(DataGridTest, AKeyFilterCanStoreTheLineAndMoveDown) {
 // A screen whose grid handlers use the screen's own state, as the editors' handlers do.
 class LinesScreen : public QWidget {
 public:
-    explicit LinesScreen(const QString& path, int& callsAfterDestruction) : m_calls(callsAfterDestruction) {
+    struct Calls {
+        int checks = 0;  // BeforeUpdate while the screen is whole
+        int afterDestruction = 0;
+    };
+
+    LinesScreen(const QString& path, Calls& calls, bool refuse) : m_calls(calls) {
         auto* layout = new QVBoxLayout(this);
         grid = new DataGrid(this);
         layout->addWidget(grid);
         grid->setColumns(
             {GridColumn(QStringLiteral("art_Codice")), GridColumn(QStringLiteral("art_Descrizione"))});
-        grid->setBeforeUpdate([this](bool&) { touch(); });
+        grid->setBeforeUpdate([this, refuse](bool& cancel) {
+            touch();
+            if (m_state) ++m_calls.checks;
+            cancel = refuse;
+        });
         grid->setErrorHandler([this](const data::DbError&) { touch(); });
         QObject::connect(grid, &DataGrid::afterColUpdate, this, [this] { touch(); });
         QObject::connect(grid, &DataGrid::rowColChange, this, [this] { touch(); });
@@ -453,36 +462,58 @@ public:
 
 private:
     void touch() {
-        if (!m_state) ++m_calls;
+        if (!m_state) ++m_calls.afterDestruction;
     }
     std::unique_ptr<int> m_state = std::make_unique<int>(0);
-    int& m_calls;
+    Calls& m_calls;
 };
 
+// Closing a screen (inside the main window, where the focus then goes to another control) leaves
+// the row, which is checked once and written unless refused. Destroying a screen that is a window
+// of its own drops the typing without calling the half-destroyed screen.
 TEST_F(DataGridTest, AScreenClosedOrDestroyedWithAnOpenEditorIsSafe) {
-    for (const bool close : {false, true}) {
-        int callsAfterDestruction = 0;
-        auto* screen = new LinesScreen(m_path, callsAfterDestruction);
+    const struct {
+        const char* how;
+        bool close;
+        bool refuse;
+        int checks;
+        bool written;
+    } cases[] = {
+        {"destroyed", false, false, 0, false},
+        {"closed", true, false, 1, true},
+        {"closed, row refused", true, true, 1, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QVariant before = stored(QStringLiteral("A1"), "art_Descrizione");
+        const QString typed = QStringLiteral("Perni %1").arg(++n);
+        LinesScreen::Calls calls;
+        QWidget mainWindow;
+        auto* layout = new QVBoxLayout(&mainWindow);
+        layout->addWidget(new QLineEdit(&mainWindow));
+        auto* screen = new LinesScreen(m_path, calls, c.refuse);
         screen->setAttribute(Qt::WA_DeleteOnClose);
+        if (c.close) layout->addWidget(screen);
+        QWidget* window = c.close ? &mainWindow : screen;
         const QPointer<LinesScreen> watch(screen);
-        screen->show();
-        QApplication::setActiveWindow(screen);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         screen->grid->setCurrentCell(0, 1);
         screen->grid->view()->setFocus();
-        type(QStringLiteral("Perni"));
+        type(typed);
         ASSERT_TRUE(qobject_cast<QLineEdit*>(focused())) << "the editor is open";
-        if (close) {
+        if (c.close) {
             screen->close();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); })) << c.how;
         } else {
             delete screen;
         }
         QTest::qWait(10);
-        EXPECT_EQ(callsAfterDestruction, 0);
-        // Closing the screen leaves the row, which is written; destroying it drops the typing.
-        EXPECT_EQ(stored(QStringLiteral("A1"), "art_Descrizione"),
-                  close ? QStringLiteral("Perni") : QStringLiteral("Bulloni"));
+        EXPECT_EQ(calls.afterDestruction, 0) << c.how;
+        EXPECT_EQ(calls.checks, c.checks) << c.how;
+        EXPECT_EQ(stored(QStringLiteral("A1"), "art_Descrizione"), c.written ? QVariant(typed) : before)
+            << c.how;
     }
 }
 
