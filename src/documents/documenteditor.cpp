@@ -118,7 +118,7 @@ data::EditMode DocumentEditor::editMode() const {
 }
 
 void DocumentEditor::buildScreen() {
-    resize(860, 640);
+    resize(920, 640);
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -185,8 +185,12 @@ QWidget* DocumentEditor::buildHeader() {
     QFont bold = m_number->font();
     bold.setBold(true);
     m_number->setFont(bold);
-    auto* cmdCambiaNumero = pictureButton(QStringLiteral("cmdCambiaNumero"), m_kind.renumberTooltip,
-                                          QStringLiteral("tb_salva.png"));
+    // A small plain button: no picture of the skin says "another number".
+    auto* cmdCambiaNumero = new QToolButton;
+    cmdCambiaNumero->setObjectName(QStringLiteral("cmdCambiaNumero"));
+    cmdCambiaNumero->setToolTip(m_kind.renumberTooltip);
+    cmdCambiaNumero->setText(QStringLiteral("…"));
+    cmdCambiaNumero->setFocusPolicy(Qt::TabFocus);
     connect(cmdCambiaNumero, &QToolButton::clicked, this, &DocumentEditor::cmdCambiaNumero_Click);
     m_date = boundLine(QStringLiteral("txtFields(1)"), m_datPrimaryRs, QStringLiteral("fat_Data"));
     m_date->setFormat(ui::DisplayFormat::date());
@@ -455,6 +459,9 @@ void DocumentEditor::setTotal(ui::BoundLineEdit* field, double value) {
 }
 
 void DocumentEditor::CalcolaTotali() {
+    // Past the last record (a deletion has just happened) there is no header to write totals into.
+    const data::Recordset* records = m_datPrimaryRs->recordset();
+    if (editMode() != data::EditMode::Adding && (!records || records->bof() || records->eof())) return;
     const Totals totals = m_lines->totals();
     setTotal(m_txtTotale, totals.imponibile);
     setTotal(m_txtTotaleIvato, totals.totale);

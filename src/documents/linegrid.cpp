@@ -37,26 +37,26 @@ ui::GridColumn gridColumn(const GridColumn& c) {
     switch (c.role) {
         case LineColumn::Number:
             column.locked = true;
-            column.width = 90;
+            column.width = 105;
             break;
         case LineColumn::Description:
             column.button = true;
-            column.width = 330;
+            column.width = 285;
             column.maxLength = 255;
             break;
         case LineColumn::Quantity:
             column.format = ui::DisplayFormat::number(QStringLiteral("General Number"));
-            column.width = 70;
+            column.width = 65;
             break;
         case LineColumn::Price:
             column.format = ui::DisplayFormat::number(QStringLiteral("#,##0.00##"));
-            column.width = 90;
+            column.width = 80;
             break;
         case LineColumn::Amount:
         case LineColumn::Total:
             column.format = ui::DisplayFormat::number(QStringLiteral("#,##0.00"));
             column.locked = true;
-            column.width = 95;
+            column.width = 85;
             break;
         case LineColumn::Vat:
             column.width = 150;

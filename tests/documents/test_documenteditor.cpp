@@ -160,6 +160,17 @@ TEST_F(InvoiceEditor, DeleteAskedNoKeepsEverythingAndYesRemovesTheHeaderWithItsL
     EXPECT_EQ(count("select count(*) from [Dettaglio Fattura]"), 2);
     EXPECT_EQ(text("txtFields(0)"), "05-00001");
     EXPECT_EQ(text("txtToolBar"), "Fattura: 1 di 9");
+
+    // The last document of the archive goes the same way.
+    click(DocumentEditor::Last);
+    dialogs.clear();
+    dialogs.answer(platform::Answer::Yes);
+    click(DocumentEditor::Delete);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cancellare definitivamente la fattura corrente?"});
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = '05-00010'"), 0);
+    EXPECT_EQ(text("txtFields(0)"), "05-00001");
+    EXPECT_EQ(text("txtToolBar"), "Fattura: 1 di 8");
+    EXPECT_EQ(text("txtTotaleIvato"), "57");
 }
 
 TEST_F(InvoiceEditor, ARefusedHeaderDeletionKeepsItsLines) {
