@@ -272,6 +272,7 @@ QWidget* DocumentEditor::buildSideBoxes() {
     paid->addWidget(m_chkPagata, 0, 0, 1, 2);
     paid->addWidget(label(QStringLiteral("il"), m_paymentDate), 1, 0);
     paid->addWidget(m_paymentDate, 1, 1);
+    pagamento->setVisible(m_kind.hasPayment);
     column->addWidget(pagamento);
 
     auto* stampa = new QGroupBox(QStringLiteral("Stampa"));

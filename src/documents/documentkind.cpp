@@ -1,7 +1,5 @@
 #include "documents/documentkind.h"
 
-#include <stdexcept>
-
 namespace documents {
 
 namespace {
@@ -27,6 +25,7 @@ DocumentKind makeInvoiceKind() {
 
     k.numberLabel = QStringLiteral("Fattura Numero");
     k.renumberTooltip = QStringLiteral("Cambia Numero di fattura");
+    k.hasPayment = true;
 
     k.gridCaption = QStringLiteral("Dettagli Fattura");
     k.columns = {
@@ -78,12 +77,6 @@ int DocumentKind::columnIndex(LineColumn role) const {
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].role == role) return i;
     return -1;
-}
-
-const GridColumn& DocumentKind::column(LineColumn role) const {
-    const int index = columnIndex(role);
-    if (index < 0) throw std::logic_error("document kind without the requested line column");
-    return columns[index];
 }
 
 const DocumentKind& invoiceKind() {

@@ -80,6 +80,7 @@ struct DocumentKind {
     // The header.
     QString numberLabel;
     QString renumberTooltip;
+    bool hasPayment = true;  // the "Pagamento" box: paid flag and payment date
 
     // The lines.
     QString gridCaption;
@@ -97,7 +98,6 @@ struct DocumentKind {
     QString linesStatement() const;
     // Index of the grid column holding `role`, -1 when the kind has none.
     int columnIndex(LineColumn role) const;
-    const GridColumn& column(LineColumn role) const;
 };
 
 const DocumentKind& invoiceKind();
