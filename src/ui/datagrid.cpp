@@ -34,6 +34,7 @@ DataGrid::DataGrid(QWidget* parent)
     setFocusProxy(m_view);
 
     connect(m_model, &RecordsetModel::afterColUpdate, this, &DataGrid::afterColUpdate);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_refusedUntouched = false; });
     connect(m_model, &RecordsetModel::afterInsert, this, &DataGrid::afterInsert);
     connect(m_model, &RecordsetModel::afterUpdate, this, &DataGrid::afterUpdate);
     connect(m_model, &RecordsetModel::afterDelete, this, &DataGrid::afterDelete);
@@ -278,7 +279,9 @@ bool DataGrid::writePendingRow() {
     // A hook's message box moves the focus: that must not start a second write of the same row.
     if (m_writing || isDetached()) return false;
     const QScopedValueRollback writing(m_writing, true);
-    return m_model->commitPendingRow();
+    const bool written = m_model->commitPendingRow();
+    m_refusedUntouched = !written && m_model->pendingRow() >= 0;
+    return written;
 }
 
 void DataGrid::onFocusChanged(QWidget* old, QWidget* now) {
@@ -311,7 +314,7 @@ void DataGrid::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (isDetached()) return;
     m_view->commitOpenEditor();
-    writePendingRow();
+    if (!m_refusedUntouched) writePendingRow();
 }
 
 // A window being destroyed hides itself and moves the focus after its own destructor has run,

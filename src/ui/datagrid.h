@@ -142,6 +142,9 @@ private:
     QLabel* m_caption;
     bool m_allowDelete = true;
     bool m_writing = false;
+    // The pending row was refused and the user has not touched it since: hiding the grid does not
+    // ask the same question again.
+    bool m_refusedUntouched = false;
     bool m_closing = false;
     const QWidget* m_window = nullptr;             // the window the grid was last shown in
     const std::type_info* m_windowType = nullptr;  // and its type then
