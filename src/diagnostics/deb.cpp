@@ -74,38 +74,35 @@ bool Deb::logDatabaseExists(QString& path) const {
     return false;
 }
 
-void Deb::WriteDbLog(const QString& strClassName, const QString& strNota, const QString& strPath) {
-    QString path = strPath;
-    if (!logDatabaseExists(path)) return;
+void Deb::addDbRecord(const QString& path, const QString& className, const QList<QPair<QString, QVariant>>& columns) {
+    // Both writers use the logger's one password: a second password of its own would leave one of
+    // them unable to open the file the other one can.
     auto db = data::Database::open(path, QStringLiteral(";PWD=") + m_password);
     auto rs = db->openRecordset(QStringLiteral("select * from debby where deb_id = 0"));
     rs->addNew();
-    rs->setValue(QStringLiteral("deb_Classe"), strClassName.left(5));
+    rs->setValue(QStringLiteral("deb_Classe"), className.left(5));
     rs->setValue(QStringLiteral("deb_Data_Ora"), platform::clock().now().toString(QStringLiteral("yyddMM HH.mm.ss")));
-    rs->setValue(QStringLiteral("deb_Err_Nota"), strNota.left(100));
+    for (const auto& [column, value] : columns) rs->setValue(column, value);
     rs->update();
     rs->close();
     db->close();
+}
+
+void Deb::WriteDbLog(const QString& strClassName, const QString& strNota, const QString& strPath) {
+    QString path = strPath;
+    if (!logDatabaseExists(path)) return;
+    addDbRecord(path, strClassName, {{QStringLiteral("deb_Err_Nota"), strNota.left(100)}});
 }
 
 void Deb::WriteDbErrLog(const platform::Error& oErr, const QString& strClassName, const QString& strCallingSub,
                         const QString& strNota, const QString& strPath) {
     QString path = strPath;
     if (!logDatabaseExists(path)) return;
-    // Both writers use the logger's one password: a second password of its own would leave this
-    // writer unable to open the file the other one can.
-    auto db = data::Database::open(path, QStringLiteral(";PWD=") + m_password);
-    auto rs = db->openRecordset(QStringLiteral("select * from debby where deb_id = 0"));
-    rs->addNew();
-    rs->setValue(QStringLiteral("deb_Classe"), strClassName.left(5));
-    rs->setValue(QStringLiteral("deb_Data_Ora"), platform::clock().now().toString(QStringLiteral("yyddMM HH.mm.ss")));
-    rs->setValue(QStringLiteral("deb_Err_Descrizione"), oErr.description().left(50));
-    rs->setValue(QStringLiteral("deb_err_Numero"), oErr.number());
-    rs->setValue(QStringLiteral("deb_Err_Routine"), strCallingSub.left(30));
-    rs->setValue(QStringLiteral("deb_Err_Nota"), strNota.left(100));
-    rs->update();
-    rs->close();
-    db->close();
+    addDbRecord(path, strClassName,
+                {{QStringLiteral("deb_Err_Descrizione"), oErr.description().left(50)},
+                 {QStringLiteral("deb_err_Numero"), oErr.number()},
+                 {QStringLiteral("deb_Err_Routine"), strCallingSub.left(30)},
+                 {QStringLiteral("deb_Err_Nota"), strNota.left(100)}});
 }
 
 void Deb::WriteStandardMsg(const platform::Error& oErr) {

@@ -2,7 +2,10 @@
 
 #include "platform/error.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 namespace diagnostics {
 
@@ -38,6 +41,8 @@ public:
 private:
     Deb();
     bool logDatabaseExists(QString& path) const;
+    // Adds one record to the log database with the class, the time and the given columns.
+    void addDbRecord(const QString& path, const QString& className, const QList<QPair<QString, QVariant>>& columns);
     void appendLine(const QString& name, const QString& folder, const QString& body);
 
     QString m_password;
