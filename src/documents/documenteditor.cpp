@@ -17,6 +17,7 @@
 #include "skin/colours.h"
 #include "skin/imagetoolbar.h"
 #include "skin/skinfolder.h"
+#include "ui/background.h"
 #include "ui/boundcheckbox.h"
 #include "ui/boundcombobox.h"
 #include "ui/boundlineedit.h"
@@ -47,13 +48,6 @@ namespace documents {
 namespace {
 
 const QColor kTotalColor(0x00, 0x80, 0x00);
-
-void paintBackground(QWidget* widget, const QColor& colour) {
-    widget->setAutoFillBackground(true);
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, colour);
-    widget->setPalette(p);
-}
 
 QLabel* label(const QString& text, QWidget* buddy) {
     auto* l = new QLabel(text);
@@ -146,16 +140,7 @@ void DocumentEditor::buildScreen() {
 
 QWidget* DocumentEditor::buildToolbar() {
     m_toolbar = new skin::ImageToolbar(body());
-    paintBackground(m_toolbar, skin::kBackColor);
-    m_toolbar->setFrameShape(QFrame::StyledPanel);
-    m_toolbar->setFrameShadow(QFrame::Sunken);
-    m_txtToolBar = new QLineEdit;
-    m_txtToolBar->setObjectName(QStringLiteral("txtToolBar"));
-    m_txtToolBar->setReadOnly(true);
-    m_txtToolBar->setFocusPolicy(Qt::NoFocus);
-    m_txtToolBar->setAlignment(Qt::AlignCenter);
-    m_txtToolBar->setFixedWidth(150);
-    m_toolbar->setTrailingWidget(m_txtToolBar);
+    m_txtToolBar = m_toolbar->addPositionBox(150);
     connect(m_toolbar, &skin::ImageToolbar::clicked, this, &DocumentEditor::imgToolbar1_Click);
     return m_toolbar;
 }

@@ -15,6 +15,7 @@
 #include "skin/colours.h"
 #include "skin/imagebutton.h"
 #include "skin/imagetoolbar.h"
+#include "ui/background.h"
 #include "ui/boundcheckbox.h"
 #include "ui/boundlineedit.h"
 #include "ui/screens.h"
@@ -89,13 +90,6 @@ QLabel* makeLabel(const QString& text, int index, const QColor& colour, QWidget*
     return label;
 }
 
-void paintBackground(QWidget* widget, const QColor& colour) {
-    widget->setAutoFillBackground(true);
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, colour);
-    widget->setPalette(p);
-}
-
 ui::BoundLineEdit* makeLine(int index, int maxLength, QWidget* parent) {
     auto* edit = new ui::BoundLineEdit(parent);
     edit->setObjectName(fieldName(index));
@@ -139,26 +133,17 @@ void frmAnagrafica::buildFields() {
     column->setSpacing(0);
 
     m_toolbar = new skin::ImageToolbar(body());
-    paintBackground(m_toolbar, skin::kBackColor);
-    m_toolbar->setFrameShape(QFrame::StyledPanel);
-    m_toolbar->setFrameShadow(QFrame::Sunken);
-    m_txtToolBar = new QLineEdit;
-    m_txtToolBar->setObjectName(QStringLiteral("txtToolBar"));
-    m_txtToolBar->setReadOnly(true);
-    m_txtToolBar->setFocusPolicy(Qt::NoFocus);
-    m_txtToolBar->setAlignment(Qt::AlignCenter);
-    m_txtToolBar->setFixedWidth(96);
-    m_toolbar->setTrailingWidget(m_txtToolBar);
+    m_txtToolBar = m_toolbar->addPositionBox(96);
     m_framePecetta = new QFrame(m_toolbar);
     m_framePecetta->setObjectName(QStringLiteral("framePecetta"));
-    paintBackground(m_framePecetta, skin::kBackColor);
+    ui::paintBackground(m_framePecetta, skin::kBackColor);
     column->addWidget(m_toolbar);
     connect(m_toolbar, &skin::ImageToolbar::clicked, this, &frmAnagrafica::Toolbar_Buttonclick);
 
     // Code, name and the supplier box sit on the blue band.
     auto* band = new QWidget(body());
     band->setObjectName(QStringLiteral("blueBand"));
-    paintBackground(band, skin::kAccentColor);
+    ui::paintBackground(band, skin::kAccentColor);
     auto* bandGrid = new QGridLayout(band);
     bandGrid->setContentsMargins(12, 10, 12, 10);
     bandGrid->setHorizontalSpacing(10);

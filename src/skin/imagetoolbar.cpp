@@ -1,11 +1,15 @@
 #include "skin/imagetoolbar.h"
 
+#include "skin/colours.h"
 #include "skin/imagebutton.h"
 #include "skin/skinfolder.h"
 #include "skin/skinlog.h"
 #include "skin/twips.h"
 
+#include "ui/background.h"
+
 #include <QDir>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -54,6 +58,10 @@ int ImageToolbar::buttonLeftTwips(int firstLeftTwips, int index, int pictureWidt
 ImageToolbar::ImageToolbar(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("Frame10"));
     setMouseTracking(true);
+    // A sunken panel in the screens' grey.
+    ui::paintBackground(this, kBackColor);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
     // Button 1 exists from the start, as placed when the screen was designed.
     auto* first = new ImageButton(this);
     first->setObjectName(buttonName(1));
@@ -116,6 +124,17 @@ void ImageToolbar::setTrailingWidget(QWidget* widget) {
     widget->setParent(this);
     widget->show();
     placeTrailing();
+}
+
+QLineEdit* ImageToolbar::addPositionBox(int width) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QStringLiteral("txtToolBar"));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFixedWidth(width);
+    setTrailingWidget(box);
+    return box;
 }
 
 ImageButton* ImageToolbar::button(int index) const {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class QLineEdit;
+
 namespace skin {
 
 class ImageButton;
@@ -43,6 +45,8 @@ public:
 
     // A control at the right end of the panel (the record position box of the editors).
     void setTrailingWidget(QWidget* widget);
+    // The editors' read-only record position box "txtToolBar" at the right end of the panel.
+    QLineEdit* addPositionBox(int width);
 
     int count() const { return m_buttons.size(); }
     // Button `index`, 1-based.
