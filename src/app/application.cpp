@@ -35,18 +35,28 @@ namespace {
 void installItalian(QApplication& application) {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 }
 
 }  // namespace
 
 void registerScreens(MDIFatturazione& window) {
-    window.screens().registerScreen(
+    ui::Screens& screens = window.screens();
+    screens.registerScreen(
+        QStringLiteral("frmAnagrafica"), [] { return new registry::frmAnagrafica; }, ui::Placement::TopLeft);
+    screens.registerScreen(
+        QStringLiteral("frmFattura"), [] { return new documents::DocumentEditor(documents::invoiceKind()); },
+        ui::Placement::TopLeft);
+    screens.registerScreen(
         QStringLiteral("frmArticoli"), [] { return new tables::frmArticoli; }, ui::Placement::Top);
-    window.screens().registerScreen(
-        QStringLiteral("frmImpostazione"), [] { return new tables::frmImpostazione; }, ui::Placement::TopLeft);
+    screens.registerScreen(
+        QStringLiteral("frmImpostazione"), [] { return new tables::frmImpostazione; },
+        ui::Placement::TopLeft);
+
+    // The code tables open through their own routine: "Banche" is the one screen that may be open
+    // more than once.
     window.setHandler(QStringLiteral("mnuCodiciIva"),
                       [&window] { tables::openCodeTable(window.screens(), tables::codiciIva()); });
     window.setHandler(QStringLiteral("mnuPagamenti"),
@@ -55,11 +65,6 @@ void registerScreens(MDIFatturazione& window) {
                       [&window] { tables::openCodeTable(window.screens(), tables::banche()); });
     window.setHandler(QStringLiteral("mnuAbout"), [&window] { frmAbout::showModal(&window); });
     window.setHandler(QStringLiteral("mnuGuidaItem"), [] { ApriGuida(); });
-    window.screens().registerScreen(
-        QStringLiteral("frmAnagrafica"), [] { return new registry::frmAnagrafica; }, ui::Placement::TopLeft);
-    window.screens().registerScreen(
-        QStringLiteral("frmFattura"), [] { return new documents::DocumentEditor(documents::invoiceKind()); },
-        ui::Placement::TopLeft);
 }
 
 int Main(QApplication& application) {
