@@ -60,37 +60,32 @@ private:
             return t;
         }
         ++m_pos;
+        t.text = c;
         switch (c.unicode()) {
             case '(':
                 t.type = Token::Type::Open;
-                t.text = c;
                 return t;
             case ')':
                 t.type = Token::Type::Close;
-                t.text = c;
                 return t;
             case ',':
                 t.type = Token::Type::Comma;
-                t.text = c;
                 return t;
             case '-':
                 t.type = Token::Type::Minus;
-                t.text = c;
                 return t;
             case '=':
                 t.type = Token::Type::Operator;
-                t.text = c;
                 return t;
             case '<':
-            case '>': {
+            case '>':
                 t.type = Token::Type::Operator;
-                t.text = c;
+                // "<=", ">=" and "<>" are one operator.
                 if (m_pos < m_text.size() &&
                     (m_text.at(m_pos) == QLatin1Char('=') ||
                      (c == QLatin1Char('<') && m_text.at(m_pos) == QLatin1Char('>'))))
                     t.text += m_text.at(m_pos++);
                 return t;
-            }
             default:
                 fail(QStringLiteral("carattere non valido \"%1\"").arg(c), t.position);
         }
