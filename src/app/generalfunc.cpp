@@ -32,7 +32,8 @@ int fullYear(int year, int digits) {
 // Day first, as Italians write dates: d/m/yy, dd/mm/yyyy, with '/', '-' or '.' between; and the
 // ISO form yyyy-mm-dd.
 QDate recognise(const QString& text) {
-    static const QRegularExpression dayFirst(QStringLiteral(R"(^\s*(\d{1,2})([/.\-])(\d{1,2})\2(\d{2}|\d{4})\s*$)"));
+    static const QRegularExpression dayFirst(
+        QStringLiteral(R"(^\s*(\d{1,2})([/.\-])(\d{1,2})\2(\d{2}|\d{4})\s*$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})\s*$)"));
     if (const auto m = dayFirst.match(text); m.hasMatch())
         return QDate(fullYear(m.captured(4).toInt(), m.captured(4).size()), m.captured(3).toInt(),
@@ -83,7 +84,9 @@ QString ControllaData(const QVariant& value) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QVariant ValoreNonNullo(const QVariant& value) { return value.isNull() ? QVariant(QString()) : value; }
+QVariant ValoreNonNullo(const QVariant& value) {
+    return value.isNull() ? QVariant(QString()) : value;
+}
 
 QString CercaValore(const QString& table, const QString& keyColumn, const QString& resultColumn,
                     const QVariant& key, bool numeric) {
@@ -93,8 +96,8 @@ QString CercaValore(const QString& table, const QString& keyColumn, const QStrin
     const QVariant bound = numeric ? QVariant(numericKey(key)) : QVariant(key.toString());
     const platform::AppState& state = platform::appState();
     auto db = data::Database::open(state.PathDatabase, state.connectString());
-    auto rs = db->openRecordset(QStringLiteral("select * from [") + table + QStringLiteral("] where ") + keyColumn +
-                                    QStringLiteral(" = ?"),
+    auto rs = db->openRecordset(QStringLiteral("select * from [") + table + QStringLiteral("] where ") +
+                                    keyColumn + QStringLiteral(" = ?"),
                                 {bound});
     if (rs->recordCount() == 0) return {};
     const QVariant result = ValoreNonNullo(rs->value(resultColumn));
@@ -118,14 +121,17 @@ double Arrotonda(double value, double step) {
     const double multiple = (r - f >= 0.5 - 1e-9) ? f + 1 : f;
     // Steps like 0.01 divide by their inverse, so 516 cents give exactly 5.16.
     const double inverse = 1.0 / step;
-    if (std::abs(step) < 1 && std::abs(inverse - std::round(inverse)) < 1e-9) return multiple / std::round(inverse);
+    if (std::abs(step) < 1 && std::abs(inverse - std::round(inverse)) < 1e-9)
+        return multiple / std::round(inverse);
     return multiple * step;
 }
 
 double ConvertiValuta(double amount, int direction) {
     switch (direction) {
-        case 1: return Arrotonda(amount * kLirePerEuro, 50);
-        case 2: return Arrotonda(amount / kLirePerEuro, 0.01);
+        case 1:
+            return Arrotonda(amount * kLirePerEuro, 50);
+        case 2:
+            return Arrotonda(amount / kLirePerEuro, 0.01);
         default:
             platform::dialogs().message(QStringLiteral("Errore!"), platform::appState().TitoloApplicazione,
                                         platform::Icon::Critical);
@@ -136,11 +142,14 @@ double ConvertiValuta(double amount, int direction) {
 void FiltraErroreDati(const data::DbError& error) {
     if (!error.isDuplicateKey()) return;
     platform::dialogs().message(
-        QStringLiteral("Si sta tentando di inserire un dato che ha il codice uguale ad un altro già esistente.\r\n"
-                       "Le modifiche non verranno salvate."),
+        QStringLiteral(
+            "Si sta tentando di inserire un dato che ha il codice uguale ad un altro già esistente.\r\n"
+            "Le modifiche non verranno salvate."),
         platform::appState().TitoloApplicazione, platform::Icon::Warning);
 }
 
-QString FormatoDataSQL(const QDate& date) { return date.toString(QStringLiteral("MM/dd/yyyy")); }
+QString FormatoDataSQL(const QDate& date) {
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 }  // namespace app

@@ -37,8 +37,9 @@ protected:
         if (m_picture.isNull()) return QMdiArea::paintEvent(event);
         QPainter p(viewport());
         const QSize target = m_picture.size().scaled(viewport()->size(), Qt::KeepAspectRatioByExpanding);
-        const QRect r(QPoint((viewport()->width() - target.width()) / 2, (viewport()->height() - target.height()) / 2),
-                      target);
+        const QRect r(
+            QPoint((viewport()->width() - target.width()) / 2, (viewport()->height() - target.height()) / 2),
+            target);
         p.drawPixmap(r, m_picture);
     }
 
@@ -125,7 +126,9 @@ void MDIFatturazione::trigger(const MenuEntry& entry) {
     if (entry.pointer == PointerRule::WaitAndRestore || alreadyOpen) ui::CursoreNormale();
 }
 
-void MDIFatturazione::mnuEsciItem_Click() { QCoreApplication::exit(0); }
+void MDIFatturazione::mnuEsciItem_Click() {
+    QCoreApplication::exit(0);
+}
 
 void MDIFatturazione::closeEvent(QCloseEvent* event) {
     // Each open screen runs its own closing handler; one that refuses keeps the program running.

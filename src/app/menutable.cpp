@@ -17,9 +17,16 @@ MenuEntry separator(const char* name, int level = 1) {
 }
 
 MenuEntry item(const char* name, const char* caption, int level, const char* screen = "",
-               QKeySequence shortcut = {}, bool shown = true, PointerRule pointer = PointerRule::WaitAndRestore) {
-    return {QString::fromUtf8(name), QString::fromUtf8(caption), shortcut, shown, EntryKind::Item,
-            level,                   QString::fromUtf8(screen),  pointer};
+               QKeySequence shortcut = {}, bool shown = true,
+               PointerRule pointer = PointerRule::WaitAndRestore) {
+    return {QString::fromUtf8(name),
+            QString::fromUtf8(caption),
+            shortcut,
+            shown,
+            EntryKind::Item,
+            level,
+            QString::fromUtf8(screen),
+            pointer};
 }
 
 }  // namespace
@@ -27,24 +34,27 @@ MenuEntry item(const char* name, const char* caption, int level, const char* scr
 const QList<MenuEntry>& menuTable() {
     static const QList<MenuEntry> table = {
         top("mnuFIle", "File"),
-        item("mnuAnagraficheItem", "&Anagrafiche", 1, "frmAnagrafica", QKeySequence(QStringLiteral("Ctrl+A")), true,
-             PointerRule::LeaveToScreen),
+        item("mnuAnagraficheItem", "&Anagrafiche", 1, "frmAnagrafica", QKeySequence(QStringLiteral("Ctrl+A")),
+             true, PointerRule::LeaveToScreen),
         item("mnuDDTItem", "&Documenti di Trasporto", 1, "frmDDT", QKeySequence(QStringLiteral("Ctrl+D"))),
         item("mnuFattureItem", "&Fatture", 1, "frmFattura", QKeySequence(QStringLiteral("Ctrl+I"))),
         item("mnuPreventivoItem", "&Preventivi", 1, "frmPreventivo", QKeySequence(QStringLiteral("Ctrl+P"))),
-        item("mnuNotaCreditoItem", "&Note di Credito", 1, "frmNotaCredito", QKeySequence(QStringLiteral("Ctrl+N"))),
+        item("mnuNotaCreditoItem", "&Note di Credito", 1, "frmNotaCredito",
+             QKeySequence(QStringLiteral("Ctrl+N"))),
         separator("niet"),
         item("mnuFileCercaAnagraficaItem", "Cerca Anagrafica", 1, "frmCercaAnagrafica",
              QKeySequence(QStringLiteral("Ctrl+G"))),
         item("mnuCercaDDTItem", "Cerca Documento di Trasporto", 1, "frmCercaDDT",
              QKeySequence(QStringLiteral("Ctrl+T"))),
-        item("mnuFileCercaFatturaItem", "Cerca Fattura", 1, "frmCercaFattura", QKeySequence(QStringLiteral("Ctrl+J"))),
+        item("mnuFileCercaFatturaItem", "Cerca Fattura", 1, "frmCercaFattura",
+             QKeySequence(QStringLiteral("Ctrl+J"))),
         item("mnuCercaNotaItem", "Cerca Nota di Credito", 1, "frmCercaNotaCredito",
              QKeySequence(QStringLiteral("Ctrl+M"))),
         item("mnuFileCercaPreventivoItem", "Cerca Preventivo", 1, "frmCercaPreventivo",
              QKeySequence(QStringLiteral("Ctrl+R"))),
         separator("mnuFIleNiet"),
-        item("mnuEsciItem", "&Esci", 1, "", QKeySequence(QStringLiteral("Ctrl+Q")), true, PointerRule::Untouched),
+        item("mnuEsciItem", "&Esci", 1, "", QKeySequence(QStringLiteral("Ctrl+Q")), true,
+             PointerRule::Untouched),
         top("mnuSistema", "Sistema"),
         item("mnuArticoli", "Articoli", 1, "frmArticoli"),
         item("mnuBanche", "Banche", 1, "frmBanche", {}, false),
@@ -68,7 +78,8 @@ const QList<MenuEntry>& menuTable() {
         sub("mnuListaFatture", "Liste Fatture"),
         item("mnuStampaListaTutte", "Tutte", 2, "", {}, true, PointerRule::Untouched),
         item("mnuStampaListaNonPagate", "Non pagate", 2, "", {}, true, PointerRule::Untouched),
-        item("mnuStampeFatturePerData", "Per data...", 2, "frmReportCliente", {}, true, PointerRule::Untouched),
+        item("mnuStampeFatturePerData", "Per data...", 2, "frmReportCliente", {}, true,
+             PointerRule::Untouched),
         item("mnuStampeFatturatoCliente", "Fatturato Cliente...", 1, "frmReportCliente", {}, true,
              PointerRule::Untouched),
         item("mnuStampaPrimaNotaItem", "Prima Nota", 1, "frmPrimaNota"),

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QKeySequence>
-#include <QString>
 #include <QList>
+#include <QString>
 
 namespace app {
 
 // How a menu entry treats the mouse pointer while it opens its screen.
 enum class PointerRule {
-    WaitAndRestore,    // wait pointer while opening, normal pointer afterwards
-    LeaveToScreen,     // wait pointer; the opened screen restores it when it has loaded
-    Untouched          // no pointer change
+    WaitAndRestore,  // wait pointer while opening, normal pointer afterwards
+    LeaveToScreen,   // wait pointer; the opened screen restores it when it has loaded
+    Untouched        // no pointer change
 };
 
 enum class EntryKind { TopMenu, SubMenu, Item, Separator };

@@ -21,9 +21,13 @@ bool readFlag(const QString& column) {
 
 }  // namespace
 
-bool LeggiStampaIntestazione() { return readFlag(QStringLiteral("imp_Stampa_Intestazione")); }
+bool LeggiStampaIntestazione() {
+    return readFlag(QStringLiteral("imp_Stampa_Intestazione"));
+}
 
-bool LeggiStampaBanca() { return readFlag(QStringLiteral("imp_Stampa_Banca")); }
+bool LeggiStampaBanca() {
+    return readFlag(QStringLiteral("imp_Stampa_Banca"));
+}
 
 void InizializzaStato() {
     platform::AppState& state = platform::appState();

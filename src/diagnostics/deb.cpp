@@ -18,14 +18,17 @@ namespace diagnostics {
 
 namespace {
 
-const QString kMissingDatabase = QStringLiteral("Impossibile trovare il file deb.mdb nel percorso specificato");
+const QString kMissingDatabase =
+    QStringLiteral("Impossibile trovare il file deb.mdb nel percorso specificato");
 const QString kLoggerTitle = QStringLiteral("dbg.dll");
 
 // Plain-text viewers tried in order when the desktop has no association for text files.
-const char* const kTextViewers[] = {"gedit", "gnome-text-editor", "mousepad", "kate", "kwrite",
-                                    "xed",   "pluma",             "leafpad",  "featherpad"};
+const char* const kTextViewers[] = {"gedit", "gnome-text-editor", "mousepad",  "kate", "kwrite", "xed",
+                                    "pluma", "leafpad",           "featherpad"};
 
-QString timeStamp() { return platform::clock().now().toString(QStringLiteral("HH:mm:ss")); }
+QString timeStamp() {
+    return platform::clock().now().toString(QStringLiteral("HH:mm:ss"));
+}
 
 }  // namespace
 
@@ -40,9 +43,13 @@ Deb& Deb::instance() {
 
 Deb::Deb() : m_password(platform::setting(QStringLiteral("log/password"))) {}
 
-QString Deb::dayFileName() { return platform::clock().today().toString(QStringLiteral("yyyyMMdd")) + ".log"; }
+QString Deb::dayFileName() {
+    return platform::clock().today().toString(QStringLiteral("yyyyMMdd")) + ".log";
+}
 
-QString Deb::logFolder() { return platform::programPath(QStringLiteral("log")); }
+QString Deb::logFolder() {
+    return platform::programPath(QStringLiteral("log"));
+}
 
 void Deb::appendLine(const QString& name, const QString& folder, const QString& body) {
     const QString file = name.trimmed().isEmpty()
@@ -74,14 +81,16 @@ bool Deb::logDatabaseExists(QString& path) const {
     return false;
 }
 
-void Deb::addDbRecord(const QString& path, const QString& className, const QList<QPair<QString, QVariant>>& columns) {
+void Deb::addDbRecord(const QString& path, const QString& className,
+                      const QList<QPair<QString, QVariant>>& columns) {
     // Both writers use the logger's one password: a second password of its own would leave one of
     // them unable to open the file the other one can.
     auto db = data::Database::open(path, QStringLiteral(";PWD=") + m_password);
     auto rs = db->openRecordset(QStringLiteral("select * from debby where deb_id = 0"));
     rs->addNew();
     rs->setValue(QStringLiteral("deb_Classe"), className.left(5));
-    rs->setValue(QStringLiteral("deb_Data_Ora"), platform::clock().now().toString(QStringLiteral("yyddMM HH.mm.ss")));
+    rs->setValue(QStringLiteral("deb_Data_Ora"),
+                 platform::clock().now().toString(QStringLiteral("yyddMM HH.mm.ss")));
     for (const auto& [column, value] : columns) rs->setValue(column, value);
     rs->update();
     rs->close();
@@ -94,8 +103,8 @@ void Deb::WriteDbLog(const QString& strClassName, const QString& strNota, const 
     addDbRecord(path, strClassName, {{QStringLiteral("deb_Err_Nota"), strNota.left(100)}});
 }
 
-void Deb::WriteDbErrLog(const platform::Error& oErr, const QString& strClassName, const QString& strCallingSub,
-                        const QString& strNota, const QString& strPath) {
+void Deb::WriteDbErrLog(const platform::Error& oErr, const QString& strClassName,
+                        const QString& strCallingSub, const QString& strNota, const QString& strPath) {
     QString path = strPath;
     if (!logDatabaseExists(path)) return;
     addDbRecord(path, strClassName,
@@ -106,11 +115,11 @@ void Deb::WriteDbErrLog(const platform::Error& oErr, const QString& strClassName
 }
 
 void Deb::WriteStandardMsg(const platform::Error& oErr) {
-    platform::dialogs().message(QStringLiteral("Si è verificato un errore durante l'esecuzione del programma.\r\n"
-                                               "Errore numero: ") +
-                                    QString::number(oErr.number()) + QStringLiteral("\r\nDescrizione: ") +
-                                    oErr.description(),
-                                QStringLiteral("Errore"), platform::Icon::Critical);
+    platform::dialogs().message(
+        QStringLiteral("Si è verificato un errore durante l'esecuzione del programma.\r\n"
+                       "Errore numero: ") +
+            QString::number(oErr.number()) + QStringLiteral("\r\nDescrizione: ") + oErr.description(),
+        QStringLiteral("Errore"), platform::Icon::Critical);
 }
 
 void Deb::ReadLog(const QString& strLogName) {
@@ -123,8 +132,9 @@ void Deb::ReadLog(const QString& strLogName) {
     }
     if (!started)
         platform::dialogs().message(
-            QStringLiteral("Errore nell'esecuzione di ReadLog in Dbg.dll. Potrebbe essere impossibile visualizzare il "
-                           "file log."),
+            QStringLiteral(
+                "Errore nell'esecuzione di ReadLog in Dbg.dll. Potrebbe essere impossibile visualizzare il "
+                "file log."),
             platform::appState().TitoloApplicazione, platform::Icon::Critical);
 }
 

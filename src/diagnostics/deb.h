@@ -42,7 +42,8 @@ private:
     Deb();
     bool logDatabaseExists(QString& path) const;
     // Adds one record to the log database with the class, the time and the given columns.
-    void addDbRecord(const QString& path, const QString& className, const QList<QPair<QString, QVariant>>& columns);
+    void addDbRecord(const QString& path, const QString& className,
+                     const QList<QPair<QString, QVariant>>& columns);
     void appendLine(const QString& name, const QString& folder, const QString& body);
 
     QString m_password;

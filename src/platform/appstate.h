@@ -7,8 +7,8 @@ namespace platform {
 // The values the whole program shares, set once by start-up and read everywhere after.
 struct AppState {
     QString TitoloApplicazione = QStringLiteral("Tessaro");
-    QString PathDatabase;       // program folder + "/fatturazione.mdb"
-    QString PasswordDatabase;   // always empty: the main database has no password
+    QString PathDatabase;             // program folder + "/fatturazione.mdb"
+    QString PasswordDatabase;         // always empty: the main database has no password
     bool StampaIntestazione = false;  // print the company letterhead on documents
     bool StampaBanca = false;         // print the company's bank line on invoices
 

@@ -14,8 +14,12 @@ Clock* g_clock = &g_system;
 
 }  // namespace
 
-Clock& clock() { return *g_clock; }
+Clock& clock() {
+    return *g_clock;
+}
 
-void setClock(Clock* clock) { g_clock = clock ? clock : &g_system; }
+void setClock(Clock* clock) {
+    g_clock = clock ? clock : &g_system;
+}
 
 }  // namespace platform

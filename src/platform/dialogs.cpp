@@ -12,10 +12,14 @@ class UnattendedDialogs final : public Dialogs {
 public:
     Answer message(const QString&, const QString&, Icon, Buttons buttons) override {
         switch (buttons) {
-            case Buttons::Ok: return Answer::Ok;
-            case Buttons::OkCancel: return Answer::Cancel;
-            case Buttons::YesNo: return Answer::No;
-            case Buttons::YesNoCancel: return Answer::Cancel;
+            case Buttons::Ok:
+                return Answer::Ok;
+            case Buttons::OkCancel:
+                return Answer::Cancel;
+            case Buttons::YesNo:
+                return Answer::No;
+            case Buttons::YesNoCancel:
+                return Answer::Cancel;
         }
         return Answer::Cancel;
     }
@@ -32,8 +36,12 @@ Dialogs* g_current = &g_unattended;
 
 }  // namespace
 
-Dialogs& dialogs() { return *g_current; }
+Dialogs& dialogs() {
+    return *g_current;
+}
 
-void setDialogs(Dialogs* dialogs) { g_current = dialogs ? dialogs : &g_unattended; }
+void setDialogs(Dialogs* dialogs) {
+    g_current = dialogs ? dialogs : &g_unattended;
+}
 
 }  // namespace platform

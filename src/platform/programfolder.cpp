@@ -14,8 +14,12 @@ QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-void setProgramFolder(const QString& folder) { g_folder = folder.isEmpty() ? QString() : QDir::cleanPath(folder); }
+void setProgramFolder(const QString& folder) {
+    g_folder = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
 
-QString programPath(const QString& relative) { return QDir(programFolder()).filePath(relative); }
+QString programPath(const QString& relative) {
+    return QDir(programFolder()).filePath(relative);
+}
 
 }  // namespace platform

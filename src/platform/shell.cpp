@@ -24,8 +24,12 @@ Shell* g_shell = &g_system;
 
 }  // namespace
 
-Shell& shell() { return *g_shell; }
+Shell& shell() {
+    return *g_shell;
+}
 
-void setShell(Shell* shell) { g_shell = shell ? shell : &g_system; }
+void setShell(Shell* shell) {
+    g_shell = shell ? shell : &g_system;
+}
 
 }  // namespace platform

@@ -14,13 +14,17 @@ PickList* g_pickList = &g_none;
 
 }  // namespace
 
-PickList& pickList() { return *g_pickList; }
+PickList& pickList() {
+    return *g_pickList;
+}
 
-void setPickList(PickList* pickList) { g_pickList = pickList ? pickList : &g_none; }
+void setPickList(PickList* pickList) {
+    g_pickList = pickList ? pickList : &g_none;
+}
 
 PickRequest customerPick() {
-    return {QStringLiteral("Anagrafica"), QStringLiteral("anag_Contatore"), QStringLiteral("anag_Denominazione"),
-            QStringLiteral("anag_Denominazione"), false};
+    return {QStringLiteral("Anagrafica"), QStringLiteral("anag_Contatore"),
+            QStringLiteral("anag_Denominazione"), QStringLiteral("anag_Denominazione"), false};
 }
 
 PickRequest articlePick() {

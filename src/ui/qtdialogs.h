@@ -17,8 +17,10 @@ public:
 
     platform::Answer message(const QString& text, const QString& title, platform::Icon icon,
                              platform::Buttons buttons) override;
-    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
-    std::optional<QString> openFile(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    std::optional<QString> openFile(const QString& title, const QString& folder,
+                                    const QString& filter) override;
 
 private:
     QPointer<QWidget> m_parent;

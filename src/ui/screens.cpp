@@ -9,19 +9,25 @@ namespace {
 Screens* g_instance = nullptr;
 }
 
-Screens::Screens(QMdiArea* area, QObject* parent) : QObject(parent), m_area(area) { g_instance = this; }
+Screens::Screens(QMdiArea* area, QObject* parent) : QObject(parent), m_area(area) {
+    g_instance = this;
+}
 
 Screens::~Screens() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-Screens* Screens::instance() { return g_instance; }
+Screens* Screens::instance() {
+    return g_instance;
+}
 
 void Screens::registerScreen(const QString& name, Factory make, Placement placement) {
     m_factories.insert(name, Entry{std::move(make), placement});
 }
 
-bool Screens::isRegistered(const QString& name) const { return m_factories.contains(name); }
+bool Screens::isRegistered(const QString& name) const {
+    return m_factories.contains(name);
+}
 
 QMdiSubWindow* Screens::subWindowOf(const QString& name) const {
     if (!m_area) return nullptr;
@@ -71,12 +77,18 @@ QWidget* Screens::show(QWidget* screen, Placement placement) {
     sub->setObjectName(screen->objectName() + QStringLiteral("_window"));
     // A screen that closes itself takes its window along; queued, so that a window being
     // destroyed together with its screen is never called back.
-    connect(screen, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
+    connect(
+        screen, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
     sub->adjustSize();
     switch (placement) {
-        case Placement::Default: break;
-        case Placement::Top: sub->move(sub->x(), 0); break;
-        case Placement::TopLeft: sub->move(0, 0); break;
+        case Placement::Default:
+            break;
+        case Placement::Top:
+            sub->move(sub->x(), 0);
+            break;
+        case Placement::TopLeft:
+            sub->move(0, 0);
+            break;
     }
     sub->show();
     m_area->setActiveSubWindow(sub);

@@ -32,11 +32,13 @@ TEST(ControllaData, NormalisesTypedDates) {
         {QStringLiteral("abcdefghij"), QString()},
         {QDate(2006, 3, 4), QStringLiteral("04/03/2006")},
     };
-    for (const auto& c : cases) EXPECT_EQ(ControllaData(c.typed), c.expected) << c.typed.toString().toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(ControllaData(c.typed), c.expected) << c.typed.toString().toStdString();
 }
 
 TEST(ControllaData, NeverFailsOnAnyText) {
-    for (const QString& s : {QStringLiteral("//"), QStringLiteral("99/99/9999"), QStringLiteral("\u00e0\u00e8\u00ec\u00f2\u00f9x"),
+    for (const QString& s : {QStringLiteral("//"), QStringLiteral("99/99/9999"),
+                             QStringLiteral("\u00e0\u00e8\u00ec\u00f2\u00f9x"),
                              QString(300, QLatin1Char('9')), QStringLiteral("-1/-1/-1")})
         EXPECT_NO_THROW(ControllaData(s));
 }
@@ -63,7 +65,9 @@ TEST(ConvertiValuta, ConvertsBothWaysAndRefusesOtherDirections) {
     EXPECT_EQ(dialogs.last().title, QStringLiteral("Tessaro"));
 }
 
-TEST(FormatoDataSQL, WritesMonthFirst) { EXPECT_EQ(FormatoDataSQL(QDate(2005, 2, 1)), QStringLiteral("02/01/2005")); }
+TEST(FormatoDataSQL, WritesMonthFirst) {
+    EXPECT_EQ(FormatoDataSQL(QDate(2005, 2, 1)), QStringLiteral("02/01/2005"));
+}
 
 TEST(ValoreNonNullo, GivesEmptyTextForNull) {
     EXPECT_EQ(ValoreNonNullo(QVariant()).toString(), QString());
@@ -105,8 +109,9 @@ TEST_F(CercaValoreTest, NullColumnGivesEmptyText) {
 }
 
 TEST_F(CercaValoreTest, KeysHoldingQuotesOrStatementsAreLookedUpLiterally) {
-    EXPECT_EQ(CercaValore("Articoli", "art_Codice", "art_Descrizione", QStringLiteral("x\" or 1=1 --"), false),
-              QStringLiteral("Codice con virgolette"));
+    EXPECT_EQ(
+        CercaValore("Articoli", "art_Codice", "art_Descrizione", QStringLiteral("x\" or 1=1 --"), false),
+        QStringLiteral("Codice con virgolette"));
     EXPECT_EQ(CercaValore("Articoli", "art_Codice", "art_Descrizione", QStringLiteral("' or '1'='1"), false),
               QString());
     EXPECT_EQ(CercaValore("Articoli", "art_Codice", "art_Descrizione",
@@ -116,18 +121,21 @@ TEST_F(CercaValoreTest, KeysHoldingQuotesOrStatementsAreLookedUpLiterally) {
               QStringLiteral("Vite a testa piana"));
     EXPECT_THROW(CercaValore("Articoli] where 1=1 --", "art_Codice", "art_Descrizione", "12", false),
                  platform::Error);
-    EXPECT_THROW(CercaValore("Anagrafica", "anag_Contatore", "anag_Denominazione", "abc", true), platform::Error);
+    EXPECT_THROW(CercaValore("Anagrafica", "anag_Contatore", "anag_Denominazione", "abc", true),
+                 platform::Error);
 }
 
 TEST(FiltraErroreDati, WarnsOnlyForDuplicateKeys) {
     ScriptedDialogs dialogs;
     FiltraErroreDati(data::DbError(data::DbError::Kind::Other, 3022, QString(320, QLatin1Char('x'))));
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    FiltraErroreDati(data::DbError(data::DbError::Kind::DuplicateKey, 2067, QStringLiteral("UNIQUE constraint failed")));
+    FiltraErroreDati(
+        data::DbError(data::DbError::Kind::DuplicateKey, 2067, QStringLiteral("UNIQUE constraint failed")));
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().text,
-              QStringLiteral("Si sta tentando di inserire un dato che ha il codice uguale ad un altro già esistente.\r\n"
-                             "Le modifiche non verranno salvate."));
+              QStringLiteral(
+                  "Si sta tentando di inserire un dato che ha il codice uguale ad un altro già esistente.\r\n"
+                  "Le modifiche non verranno salvate."));
     EXPECT_EQ(dialogs.last().icon, platform::Icon::Warning);
 }
 

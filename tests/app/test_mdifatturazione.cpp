@@ -5,6 +5,7 @@
 #include "ui/screens.h"
 #include "ui/waitcursor.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,18 +14,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 using app::MDIFatturazione;
 
 namespace {
 
-QAction* findEntry(MDIFatturazione& w, const char* name) { return w.entry(QString::fromUtf8(name)); }
+QAction* findEntry(MDIFatturazione& w, const char* name) {
+    return w.entry(QString::fromUtf8(name));
+}
 
 // A placeholder screen that can refuse to close.
 class PlaceholderScreen : public QWidget {
 public:
-    explicit PlaceholderScreen(bool refuse = false) : m_refuse(refuse) { setObjectName(QStringLiteral("frmFattura")); }
+    explicit PlaceholderScreen(bool refuse = false) : m_refuse(refuse) {
+        setObjectName(QStringLiteral("frmFattura"));
+    }
     static inline int created = 0;
 
 protected:
@@ -112,8 +116,8 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
     QStringList shown;
     for (QAction* a : stampe->actions())
         if (a->isVisible() && !a->isSeparator()) shown << a->text();
-    EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture", "Liste Fatture",
-                                  "Fatturato Cliente...", "Prima Nota"}));
+    EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
+                                  "Liste Fatture", "Fatturato Cliente...", "Prima Nota"}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {
@@ -146,7 +150,8 @@ TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {
 TEST(MDIFatturazione, ClosingTheWindowClosesScreensAndStopsAtARefusal) {
     testing_support::ScriptedDialogs dialogs;
     MDIFatturazione w;
-    w.screens().registerScreen(QStringLiteral("frmFattura"), [] { return new PlaceholderScreen(/*refuse=*/true); });
+    w.screens().registerScreen(QStringLiteral("frmFattura"),
+                               [] { return new PlaceholderScreen(/*refuse=*/true); });
     w.show();
     findEntry(w, "mnuFattureItem")->trigger();
     QCloseEvent refused;

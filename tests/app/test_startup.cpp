@@ -5,8 +5,8 @@
 #include "platform/appstate.h"
 #include "support/programfolderfixture.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 using testing_support::ProgramFolderFixture;
 

@@ -7,9 +7,9 @@
 #include "support/programfolderfixture.h"
 #include "support/scripteddialogs.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 using diagnostics::Deb;
 using namespace testing_support;
@@ -58,8 +58,9 @@ TEST(Deb, StandardMessage) {
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().title, QStringLiteral("Errore"));
     EXPECT_EQ(dialogs.last().icon, platform::Icon::Critical);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("Si è verificato un errore durante l'esecuzione del programma.\r\n"
-                                                  "Errore numero: 3022\r\nDescrizione: Valore duplicato"));
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Si è verificato un errore durante l'esecuzione del programma.\r\n"
+                             "Errore numero: 3022\r\nDescrizione: Valore duplicato"));
 }
 
 TEST(Deb, DatabaseRecordsAreCutToTheirColumnLengths) {
@@ -69,15 +70,17 @@ TEST(Deb, DatabaseRecordsAreCutToTheirColumnLengths) {
     // Nothing is written, and the user is told, while the log database is missing.
     Deb::instance().WriteDbLog(QStringLiteral("frmFattura"), QStringLiteral("nota"));
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("Impossibile trovare il file deb.mdb nel percorso specificato"));
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Impossibile trovare il file deb.mdb nel percorso specificato"));
     EXPECT_EQ(dialogs.last().title, QStringLiteral("dbg.dll"));
 
     QDir().mkpath(folder.file("log"));
     data::createLogDatabase(folder.file("log/deb.mdb"), Deb::instance().password());
     Deb::instance().WriteDbLog(QStringLiteral("frmFattura"), QString(120, QLatin1Char('n')));
-    Deb::instance().WriteDbErrLog(platform::Error(94, QString(60, QLatin1Char('d'))), QStringLiteral("modPrincipale"),
-                                  QString(40, QLatin1Char('r')), QString());
-    auto db = data::Database::open(folder.file("log/deb.mdb"), QStringLiteral(";PWD=") + Deb::instance().password());
+    Deb::instance().WriteDbErrLog(platform::Error(94, QString(60, QLatin1Char('d'))),
+                                  QStringLiteral("modPrincipale"), QString(40, QLatin1Char('r')), QString());
+    auto db = data::Database::open(folder.file("log/deb.mdb"),
+                                   QStringLiteral(";PWD=") + Deb::instance().password());
     auto rs = db->openRecordset(QStringLiteral("select * from debby order by deb_id"));
     ASSERT_EQ(rs->recordCount(), 2);
     EXPECT_EQ(rs->value("deb_Classe").toString(), QStringLiteral("frmFa"));
@@ -97,8 +100,9 @@ TEST(Deb, ReadLogReportsWhenNoViewerCanBeStarted) {
     shell.canOpen = false;
     Deb::instance().ReadLog(QStringLiteral("/tmp/x.log"));
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("Errore nell'esecuzione di ReadLog in Dbg.dll. Potrebbe essere "
-                                                  "impossibile visualizzare il file log."));
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Errore nell'esecuzione di ReadLog in Dbg.dll. Potrebbe essere "
+                             "impossibile visualizzare il file log."));
     shell.canOpen = true;
     Deb::instance().ReadLog(QStringLiteral("/tmp/x.log"));
     EXPECT_EQ(dialogs.shown().size(), 1);

@@ -4,8 +4,8 @@
 #include "support/programfolderfixture.h"
 #include "support/scripteddialogs.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 using namespace testing_support;
 

@@ -9,11 +9,17 @@
 
 namespace testing_support {
 
-ProgramFolderFixture::ProgramFolderFixture() { platform::setProgramFolder(m_dir.path()); }
+ProgramFolderFixture::ProgramFolderFixture() {
+    platform::setProgramFolder(m_dir.path());
+}
 
-ProgramFolderFixture::~ProgramFolderFixture() { platform::setProgramFolder({}); }
+ProgramFolderFixture::~ProgramFolderFixture() {
+    platform::setProgramFolder({});
+}
 
-QString ProgramFolderFixture::file(const QString& relative) const { return QDir(m_dir.path()).filePath(relative); }
+QString ProgramFolderFixture::file(const QString& relative) const {
+    return QDir(m_dir.path()).filePath(relative);
+}
 
 bool ProgramFolderFixture::copyResource(const QString& relative) const {
     const QString root = qEnvironmentVariable("TESSARO_RESOURCES");
@@ -27,7 +33,8 @@ bool ProgramFolderFixture::copyResource(const QString& relative) const {
     bool ok = true;
     while (it.hasNext()) {
         const QString from = it.next();
-        const QString to = file(relative + QDir(source.filePath()).relativeFilePath(from).prepend(QLatin1Char('/')));
+        const QString to =
+            file(relative + QDir(source.filePath()).relativeFilePath(from).prepend(QLatin1Char('/')));
         QDir().mkpath(QFileInfo(to).path());
         ok = QFile::copy(from, to) && ok;
     }

@@ -2,19 +2,27 @@
 
 namespace testing_support {
 
-ScriptedDialogs::ScriptedDialogs() { platform::setDialogs(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    platform::setDialogs(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { platform::setDialogs(nullptr); }
+ScriptedDialogs::~ScriptedDialogs() {
+    platform::setDialogs(nullptr);
+}
 
 platform::Answer ScriptedDialogs::message(const QString& text, const QString& title, platform::Icon icon,
                                           platform::Buttons buttons) {
     m_shown.append({text, title, icon, buttons});
     if (!m_answers.isEmpty()) return m_answers.dequeue();
     switch (buttons) {
-        case platform::Buttons::Ok: return platform::Answer::Ok;
-        case platform::Buttons::OkCancel: return platform::Answer::Cancel;
-        case platform::Buttons::YesNo: return platform::Answer::No;
-        case platform::Buttons::YesNoCancel: return platform::Answer::Cancel;
+        case platform::Buttons::Ok:
+            return platform::Answer::Ok;
+        case platform::Buttons::OkCancel:
+            return platform::Answer::Cancel;
+        case platform::Buttons::YesNo:
+            return platform::Answer::No;
+        case platform::Buttons::YesNoCancel:
+            return platform::Answer::Cancel;
     }
     return platform::Answer::Cancel;
 }

@@ -38,7 +38,10 @@ public:
     const Shown& last() const { return m_shown.last(); }
     QStringList prompts() const { return m_prompts; }
     QString lastFilter() const { return m_lastFilter; }
-    void clear() { m_shown.clear(); m_prompts.clear(); }
+    void clear() {
+        m_shown.clear();
+        m_prompts.clear();
+    }
 
 private:
     QList<Shown> m_shown;
