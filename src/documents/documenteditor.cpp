@@ -1,6 +1,6 @@
 #include "documents/documenteditor.h"
 
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 #include "data/database.h"
 #include "data/datasource.h"
 #include "data/recordset.h"
@@ -396,7 +396,7 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
         // Only the user leaving the field counts, not a message box coming up over it.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             auto* field = static_cast<ui::BoundLineEdit*>(watched);
-            const QString checked = app::ControllaData(field->text());
+            const QString checked = common::ControllaData(field->text());
             if (checked != field->text()) field->setValueByCode(checked);
         }
     }
@@ -612,7 +612,7 @@ void DocumentEditor::cmdCercaAnagrafica_Click() {
     ui::PickResult chosen;
     trap.step([&] { chosen = ui::pickList().choose(ui::customerPick()); });
     trap.step([&] {
-        const double code = leadingNumber(app::ValoreNonNullo(chosen.QrySelected).toString());
+        const double code = leadingNumber(common::ValoreNonNullo(chosen.QrySelected).toString());
         m_customerCode->setValueByCode(QString::number(static_cast<qlonglong>(code)));
     });
 }

@@ -1,6 +1,6 @@
 #include "documents/headerrules.h"
 
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 #include "documents/numbertext.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
@@ -19,8 +19,8 @@ bool VerificaCampiObbligatori(const DocumentKind& kind, const QString& number, c
 }
 
 QString customerName(const QString& code) {
-    return app::CercaValore(QStringLiteral("Anagrafica"), QStringLiteral("anag_Contatore"),
-                            QStringLiteral("anag_Denominazione"), leadingNumber(code), true);
+    return common::CercaValore(QStringLiteral("Anagrafica"), QStringLiteral("anag_Contatore"),
+                               QStringLiteral("anag_Denominazione"), leadingNumber(code), true);
 }
 
 QString paymentDateAfterPaidClick(bool checked, const QString& paymentDate) {

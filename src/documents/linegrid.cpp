@@ -1,6 +1,6 @@
 #include "documents/linegrid.h"
 
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "diagnostics/trap.h"
@@ -134,7 +134,7 @@ void LineGrid::buttonClicked(int column) {
     trap.step([&] { chosen = ui::pickList().choose(ui::articlePick()); });
     trap.step([&] {
         GridLine line(m_kind, *m_grid);
-        fillFromArticle(line, app::ValoreNonNullo(chosen.QrySelected), chosen.QryText);
+        fillFromArticle(line, common::ValoreNonNullo(chosen.QrySelected), chosen.QryText);
     });
 }
 

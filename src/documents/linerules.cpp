@@ -1,6 +1,6 @@
 #include "documents/linerules.h"
 
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 #include "documents/numbertext.h"
 
 #include <QLocale>
@@ -52,9 +52,9 @@ void prepareLine(LineCells& line, const QVariant& number, const QVariant& defaul
     if (cellText(line.value(LineColumn::Vat)).isEmpty()) line.setValue(LineColumn::Vat, defaultVatCode);
     if (!numericValue(line.value(LineColumn::Price))) line.setValue(LineColumn::Price, 0.0);
 
-    const QVariant rate =
-        lookedUpNumber(app::CercaValore(QStringLiteral("IVA"), QStringLiteral("iva_Codice"),
-                                        QStringLiteral("Iva_Aliquota"), line.value(LineColumn::Vat), true));
+    const QVariant rate = lookedUpNumber(
+        common::CercaValore(QStringLiteral("IVA"), QStringLiteral("iva_Codice"),
+                            QStringLiteral("Iva_Aliquota"), line.value(LineColumn::Vat), true));
     const std::optional<double> amount = numericValue(line.value(LineColumn::Amount));
     if (!amount || rate.typeId() != QMetaType::Double) {
         line.setValue(LineColumn::Total, QVariant());
@@ -68,8 +68,8 @@ void fillFromArticle(LineCells& line, const QVariant& code, const QString& descr
     line.setValue(LineColumn::Description, description);
     line.setValue(LineColumn::Quantity, QStringLiteral("1"));
     const auto article = [&](const char* column) {
-        return app::CercaValore(QStringLiteral("Articoli"), QStringLiteral("art_Codice"),
-                                QLatin1String(column), code, false);
+        return common::CercaValore(QStringLiteral("Articoli"), QStringLiteral("art_Codice"),
+                                   QLatin1String(column), code, false);
     };
     line.setValue(LineColumn::Price, lookedUpNumber(article("art_Tariffa_Euro")));
     line.setValue(LineColumn::Vat, lookedUpCode(article("art_Aliquota_IVA")));

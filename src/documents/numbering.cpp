@@ -1,6 +1,6 @@
 #include "documents/numbering.h"
 
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 #include "data/database.h"
 #include "diagnostics/trap.h"
 #include "documents/documentstore.h"
@@ -41,7 +41,7 @@ QVariant nextNumber(const DocumentKind& kind) {
     }
     int sequence = 1;
     trap.step([&] {
-        const QString greatest = app::ValoreNonNullo(openMainDatabase()->scalar(statement)).toString();
+        const QString greatest = common::ValoreNonNullo(openMainDatabase()->scalar(statement)).toString();
         // Only the five digits after "yy-" count.
         sequence = static_cast<int>(leadingNumber(greatest.mid(3, 5))) + 1;
     });
@@ -73,8 +73,8 @@ std::optional<QVariant> renumber(const DocumentKind& kind, bool adding) {
     diagnostics::Trap trap{kind.routineLabel(routine::cmdCambiaNumero)};
     bool taken = false;
     trap.step([&] {
-        taken = !app::CercaValore(kind.headerTable, QStringLiteral("fat_Numero"),
-                                  QStringLiteral("fat_Numero"), candidate, !text)
+        taken = !common::CercaValore(kind.headerTable, QStringLiteral("fat_Numero"),
+                                     QStringLiteral("fat_Numero"), candidate, !text)
                      .isEmpty();
     });
     if (taken) {

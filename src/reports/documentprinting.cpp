@@ -1,6 +1,6 @@
 #include "reports/documentprinting.h"
 
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "platform/appstate.h"
@@ -20,7 +20,7 @@ std::unique_ptr<data::Database> openMainDatabase() {
 }
 
 QString text(const data::Recordset& records, const char* column) {
-    return app::ValoreNonNullo(records.value(QLatin1String(column))).toString();
+    return common::ValoreNonNullo(records.value(QLatin1String(column))).toString();
 }
 
 // The number printed on the document: what follows "yy-", without leading zeros (05-00012 → 12).
@@ -72,13 +72,13 @@ void printDocument(const DocumentPrintKind& kind, const QString& numero, const Q
     const auto writeGroup = [&] {
         put(QStringLiteral("Descrizione_Iva_%1='%2'")
                 .arg(group)
-                .arg(app::CercaValore(QStringLiteral("IVA"), QStringLiteral("IVA_Codice"),
-                                      QStringLiteral("IVA_Descrizione"), previous, true)));
+                .arg(common::CercaValore(QStringLiteral("IVA"), QStringLiteral("IVA_Codice"),
+                                         QStringLiteral("IVA_Descrizione"), previous, true)));
         put(QStringLiteral("Importo_IVA_%1=%2").arg(group).arg(fmt(groupVat)));
     };
     for (lines->moveFirst(); !lines->eof(); lines->moveNext()) {
         const QVariant code = lines->value(QStringLiteral("df_IVA"));
-        const QString codeText = app::ValoreNonNullo(code).toString();
+        const QString codeText = common::ValoreNonNullo(code).toString();
         if (!previous.isEmpty() && codeText != previous) {
             writeGroup();
             totalVat += groupVat;
@@ -86,8 +86,8 @@ void printDocument(const DocumentPrintKind& kind, const QString& numero, const Q
             ++group;
         }
         previous = codeText;
-        const double rate = app::CercaValore(QStringLiteral("IVA"), QStringLiteral("IVA_Codice"),
-                                             QStringLiteral("IVA_Aliquota"), code, true)
+        const double rate = common::CercaValore(QStringLiteral("IVA"), QStringLiteral("IVA_Codice"),
+                                                QStringLiteral("IVA_Aliquota"), code, true)
                                 .toDouble();
         groupVat += rate * lines->value(QStringLiteral("df_Importo")).toDouble() / 100;
     }

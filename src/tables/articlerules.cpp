@@ -1,6 +1,6 @@
 #include "tables/articlerules.h"
 
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 
 #include <QLocale>
 #include <array>
@@ -95,10 +95,10 @@ ArticleRowCheck checkArticleRow(const ArticleRow& row) {
     check.tariffaLire = *lire;
     check.tariffaEuro = *euro;
     if (*lire > 0 && *euro == 0) {
-        check.tariffaEuro = app::ConvertiValuta(*lire, 2);
+        check.tariffaEuro = common::ConvertiValuta(*lire, 2);
         check.filled = ArticleRowCheck::Filled::Euro;
     } else if (*euro > 0 && *lire == 0) {
-        check.tariffaLire = app::ConvertiValuta(*euro, 1);
+        check.tariffaLire = common::ConvertiValuta(*euro, 1);
         check.filled = ArticleRowCheck::Filled::Lire;
     }
     return check;

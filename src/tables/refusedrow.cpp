@@ -1,6 +1,6 @@
 #include "tables/refusedrow.h"
 
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 #include "data/dberror.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
@@ -9,7 +9,7 @@ namespace tables {
 
 void reportRefusedRow(const data::DbError& error) {
     if (error.isDuplicateKey()) {
-        app::FiltraErroreDati(error);
+        common::FiltraErroreDati(error);
         return;
     }
     platform::dialogs().message(

@@ -1,4 +1,4 @@
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 
 #include "data/database.h"
 #include "data/dberror.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace common;
 using testing_support::ProgramFolderFixture;
 using testing_support::ScriptedDialogs;
 

@@ -8,7 +8,7 @@ namespace data {
 class DbError;
 }
 
-namespace app {
+namespace common {
 
 // The small routines every screen shares. They keep no state of their own.
 
@@ -38,4 +38,4 @@ QString FormatoDataSQL(const QDate& date);
 // The euro's fixed conversion rate.
 inline constexpr double kLirePerEuro = 1936.27;
 
-}  // namespace app
+}  // namespace common

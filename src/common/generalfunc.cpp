@@ -1,4 +1,4 @@
-#include "app/generalfunc.h"
+#include "common/generalfunc.h"
 
 #include "data/database.h"
 #include "data/dberror.h"
@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -152,4 +152,4 @@ QString FormatoDataSQL(const QDate& date) {
     return date.toString(QStringLiteral("MM/dd/yyyy"));
 }
 
-}  // namespace app
+}  // namespace common
