@@ -2,4 +2,4 @@
 tessaro_ui_library(app_picklist
     SOURCES frmhelp.h frmhelp.cpp picklistdialog.h picklistdialog.cpp picklistmodel.h picklistmodel.cpp
             picklistquery.h picklistquery.cpp
-    LIBS ui data platform)
+    LIBS ui data platform common)

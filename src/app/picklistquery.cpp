@@ -1,6 +1,6 @@
 #include "app/picklistquery.h"
 
-#include "platform/error.h"
+#include "common/sqlname.h"
 
 #include <QRegularExpression>
 
@@ -8,33 +8,21 @@ namespace app {
 
 namespace {
 
-// The engine's number for a statement it cannot read, as the refusal of an unknown name reads.
-constexpr int kBadName = 3075;
-
-[[noreturn]] void refuse(const QString& name) {
-    throw platform::Error(kBadName, QStringLiteral("Nome di tabella o di colonna non valido: ") + name);
-}
-
-const QString& checkedName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral(R"(^[\p{L}_][\p{L}\p{N}_]*$)"));
-    if (!plain.match(name).hasMatch()) refuse(name);
-    return name;
-}
-
+// Each item of an order is a name, optionally followed by asc or desc.
 const QString& checkedOrder(const QString& order) {
-    static const QRegularExpression item(QStringLiteral(R"(^\s*[\p{L}_][\p{L}\p{N}_]*(\s+(asc|desc))?\s*$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression direction(QStringLiteral(R"(\s+(asc|desc)$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
     for (const QString& part : order.split(QLatin1Char(',')))
-        if (!item.match(part).hasMatch()) refuse(order);
+        if (!common::isSqlName(part.trimmed().remove(direction))) common::refuseSqlName(order);
     return order;
 }
 
 }  // namespace
 
 QString pickListStatement(const ui::PickRequest& request) {
-    QString sql = QStringLiteral("SELECT ") + checkedName(request.QryBoundColumn) +
-                  QStringLiteral(" as CODICE, ") + checkedName(request.QryListField) +
-                  QStringLiteral(" as DESCRIZIONE FROM ") + checkedName(request.QryTable) +
+    QString sql = QStringLiteral("SELECT ") + common::checkedSqlName(request.QryBoundColumn) +
+                  QStringLiteral(" as CODICE, ") + common::checkedSqlName(request.QryListField) +
+                  QStringLiteral(" as DESCRIZIONE FROM ") + common::checkedSqlName(request.QryTable) +
                   QStringLiteral(" ");
     if (!request.QryOrder.isEmpty())
         sql += QStringLiteral("ORDER BY ") + checkedOrder(request.QryOrder) + QStringLiteral(" ");

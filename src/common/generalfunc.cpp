@@ -1,15 +1,16 @@
 #include "common/generalfunc.h"
 
+#include "common/sqlname.h"
 #include "data/database.h"
 #include "data/dberror.h"
 #include "data/recordset.h"
+#include "data/typedinput.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/programfolder.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace common {
@@ -22,43 +23,11 @@ bool allDigits(const QString& s) {
     return true;
 }
 
-// Two-digit years: 00-29 belong to this century, 30-99 to the last one, as the desktop
-// conventions of Italian offices have it.
-int fullYear(int year, int digits) {
-    if (digits > 2) return year;
-    return year < 30 ? 2000 + year : 1900 + year;
-}
-
-// Day first, as Italians write dates: d/m/yy, dd/mm/yyyy, with '/', '-' or '.' between; and the
-// ISO form yyyy-mm-dd.
-QDate recognise(const QString& text) {
-    static const QRegularExpression dayFirst(
-        QStringLiteral(R"(^\s*(\d{1,2})([/.\-])(\d{1,2})\2(\d{2}|\d{4})\s*$)"));
-    static const QRegularExpression iso(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})\s*$)"));
-    if (const auto m = dayFirst.match(text); m.hasMatch())
-        return QDate(fullYear(m.captured(4).toInt(), m.captured(4).size()), m.captured(3).toInt(),
-                     m.captured(1).toInt());
-    if (const auto m = iso.match(text); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return {};
-}
-
-// Names of tables and columns are the program's own; a name carrying anything else (a quote, a
-// bracket, a statement) is refused before it reaches the statement text.
-void checkName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral(R"(^[\p{L}_][\p{L}\p{N}_ ]*$)"));
-    if (!plain.match(name).hasMatch())
-        throw platform::Error(3075, QStringLiteral("Nome di tabella o di colonna non valido: ") + name);
-}
-
 // The whole number nearest to the key's numeric value, a half going to the even neighbour.
 qlonglong numericKey(const QVariant& key) {
-    bool ok = false;
-    QString text = key.toString().trimmed();
-    double value = text.toDouble(&ok);
-    if (!ok) value = QLocale().toDouble(text, &ok);
-    if (!ok) throw platform::Error(13, QStringLiteral("Tipo non corrispondente"));
-    return static_cast<qlonglong>(std::nearbyint(value));
+    const std::optional<double> value = data::readNumber(key.toString());
+    if (!value) throw platform::Error(13, QStringLiteral("Tipo non corrispondente"));
+    return static_cast<qlonglong>(std::nearbyint(*value));
 }
 
 }  // namespace
@@ -70,7 +39,7 @@ QString ControllaData(const QVariant& value) {
         return value.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     QString v = value.toString();
     if (v.isEmpty()) return {};
-    QDate date = recognise(v);
+    QDate date = data::readDate(v);
     if (!date.isValid()) {
         if (v.size() == 6) {
             if (!allDigits(v)) return {};
@@ -79,7 +48,7 @@ QString ControllaData(const QVariant& value) {
             if (!allDigits(v)) return {};
             v = v.mid(0, 2) + '/' + v.mid(2, 2) + '/' + v.mid(4, 4);
         }
-        date = recognise(v);
+        date = data::readDate(v);
     }
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
@@ -90,15 +59,14 @@ QVariant ValoreNonNullo(const QVariant& value) {
 
 QString CercaValore(const QString& table, const QString& keyColumn, const QString& resultColumn,
                     const QVariant& key, bool numeric) {
-    checkName(table);
-    checkName(keyColumn);
-    checkName(resultColumn);
     const QVariant bound = numeric ? QVariant(numericKey(key)) : QVariant(key.toString());
     const platform::AppState& state = platform::appState();
     auto db = data::Database::open(state.PathDatabase, state.connectString());
-    auto rs = db->openRecordset(QStringLiteral("select * from [") + table + QStringLiteral("] where ") +
-                                    keyColumn + QStringLiteral(" = ?"),
-                                {bound});
+    auto rs =
+        db->openRecordset(QStringLiteral("select ") + checkedSqlName(resultColumn) +
+                              QStringLiteral(" from ") + checkedSqlName(table) + QStringLiteral(" where ") +
+                              checkedSqlName(keyColumn) + QStringLiteral(" = ?"),
+                          {bound});
     if (rs->recordCount() == 0) return {};
     const QVariant result = ValoreNonNullo(rs->value(resultColumn));
     if (result.typeId() == QMetaType::QDate) return result.toDate().toString(QStringLiteral("dd/MM/yyyy"));

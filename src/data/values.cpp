@@ -1,12 +1,12 @@
 #include "data/values.h"
 
 #include "data/dberror.h"
+#include "data/typedinput.h"
 
 #include <sqlite3.h>
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 #include <optional>
 
@@ -16,30 +16,6 @@ namespace {
 
 const QString kIsoDate = QStringLiteral("yyyy-MM-dd");
 const QString kIsoDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-bool isFloating(const QVariant& v) {
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
-}
-
-bool isWhole(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isNumeric(const QVariant& v) {
-    return isWhole(v) || isFloating(v);
-}
 
 bool isEmptyText(const QVariant& v) {
     return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
@@ -53,15 +29,6 @@ bool isEmptyText(const QVariant& v) {
             .arg(value.toString(), column));
 }
 
-// Numbers typed by a user use the locale's decimal comma; numbers from files use a point.
-std::optional<double> parseNumber(const QString& text) {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    double number = QLocale().toDouble(trimmed, &ok);
-    if (!ok) number = QLocale::c().toDouble(trimmed, &ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
-}
-
 QVariant parseDate(const QString& text) {
     const QString trimmed = text.trimmed();
     for (const QString& format :
@@ -70,10 +37,7 @@ QVariant parseDate(const QString& text) {
         const QDateTime dateTime = QDateTime::fromString(trimmed, format);
         if (dateTime.isValid()) return isoDateTime(dateTime);
     }
-    for (const QString& format : {kIsoDate, QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy")}) {
-        const QDate date = QDate::fromString(trimmed, format);
-        if (date.isValid()) return isoDate(date);
-    }
+    if (const QDate date = readDate(trimmed); date.isValid()) return isoDate(date);
     return {};
 }
 
@@ -139,7 +103,7 @@ QVariant readable(ColumnType type, const QVariant& stored) {
             return date.isValid() ? date : stored;
         }
         case ColumnType::Real:
-            return isNumeric(stored) ? QVariant(stored.toDouble()) : stored;
+            return isNumber(stored) ? QVariant(stored.toDouble()) : stored;
         case ColumnType::Text:
             return QVariant(stored.toString());
         case ColumnType::Expression:
@@ -171,13 +135,13 @@ QVariant storable(ColumnType type, const QVariant& value, const QString& column)
             std::optional<double> number;
             if (value.typeId() == QMetaType::Bool) {
                 number = value.toBool() ? -1 : 0;
-            } else if (isNumeric(value)) {
-                if (type == ColumnType::Integer && isWhole(value)) return value.toLongLong();
+            } else if (isNumber(value)) {
+                if (type == ColumnType::Integer && isWholeNumber(value)) return value.toLongLong();
                 number = value.toDouble();
             } else if (isEmptyText(value)) {
                 return {};
             } else if (value.typeId() == QMetaType::QString) {
-                number = parseNumber(value.toString());
+                number = readNumber(value.toString());
             }
             if (!number || !std::isfinite(*number)) conversionError(value, column);
             // Whole-number columns round half to even, as the old engine did.
@@ -186,12 +150,12 @@ QVariant storable(ColumnType type, const QVariant& value, const QString& column)
         }
         case ColumnType::Boolean: {
             if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1 : 0;
-            if (isNumeric(value)) return value.toDouble() != 0 ? -1 : 0;
+            if (isNumber(value)) return value.toDouble() != 0 ? -1 : 0;
             if (isEmptyText(value)) return 0;
             const QString text = value.toString().trimmed().toLower();
             if (text == u"true" || text == u"vero") return -1;
             if (text == u"false" || text == u"falso") return 0;
-            if (const auto number = parseNumber(text)) return *number != 0 ? -1 : 0;
+            if (const auto number = readNumber(text)) return *number != 0 ? -1 : 0;
             conversionError(value, column);
         }
         case ColumnType::Date: {
@@ -225,11 +189,11 @@ void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
         sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0);
         return;
     }
-    if (isWhole(value)) {
+    if (isWholeNumber(value)) {
         sqlite3_bind_int64(statement, index, value.toLongLong());
         return;
     }
-    if (isFloating(value)) {
+    if (isNumber(value)) {
         sqlite3_bind_double(statement, index, value.toDouble());
         return;
     }

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/datasource.h"
 #include "data/recordset.h"
+#include "data/typedinput.h"
 #include "diagnostics/trap.h"
 #include "documents/documentstore.h"
 #include "documents/headerrules.h"
@@ -73,7 +74,7 @@ void tell(const QString& text) {
 // What the user typed into "Copie" as the print routine takes it: the nearest whole number, a half
 // going to the even one; text that is no number gives 0, which prints one copy.
 int copiesOf(const QString& text) {
-    const double typed = numericValue(text).value_or(leadingNumber(text));
+    const double typed = data::readNumber(text).value_or(leadingNumber(text));
     const double bounded = std::clamp(std::nearbyint(typed), double(std::numeric_limits<qint16>::min()),
                                       double(std::numeric_limits<qint16>::max()));
     return static_cast<int>(bounded);

@@ -1,6 +1,7 @@
 #include "documents/documentstore.h"
 
 #include "data/database.h"
+#include "data/typedinput.h"
 #include "documents/numbertext.h"
 #include "platform/appstate.h"
 
@@ -24,8 +25,8 @@ void CancellaDettagli(data::Database& database, const DocumentKind& kind, const 
 }
 
 void Totals::add(const QVariant& amount, const QVariant& amountWithVat) {
-    imponibile += numericValue(amount).value_or(0);
-    totale += numericValue(amountWithVat).value_or(0);
+    imponibile += data::readNumber(amount).value_or(0);
+    totale += data::readNumber(amountWithVat).value_or(0);
 }
 
 }  // namespace documents

@@ -1,6 +1,7 @@
 #include "documents/linerules.h"
 
 #include "common/generalfunc.h"
+#include "data/typedinput.h"
 #include "documents/numbertext.h"
 
 #include <QLocale>
@@ -30,12 +31,12 @@ void computeAmount(LineCells& line) {
     const QString quantity = cellText(line.value(LineColumn::Quantity));
     const QString price = cellText(line.value(LineColumn::Price));
     if (quantity.isEmpty() || price.isEmpty() || price == QLatin1String("-")) return;
-    std::optional<double> p = numericValue(line.value(LineColumn::Price));
+    std::optional<double> p = data::readNumber(line.value(LineColumn::Price));
     if (!p) {
         line.setValue(LineColumn::Price, 0.0);
         p = 0.0;
     }
-    std::optional<double> q = numericValue(line.value(LineColumn::Quantity));
+    std::optional<double> q = data::readNumber(line.value(LineColumn::Quantity));
     if (!q) {
         line.setValue(LineColumn::Quantity, 0.0);
         q = 0.0;
@@ -50,12 +51,12 @@ double amountWithVat(double amount, double rate) {
 void prepareLine(LineCells& line, const QVariant& number, const QVariant& defaultVatCode) {
     line.setValue(LineColumn::Number, number);
     if (cellText(line.value(LineColumn::Vat)).isEmpty()) line.setValue(LineColumn::Vat, defaultVatCode);
-    if (!numericValue(line.value(LineColumn::Price))) line.setValue(LineColumn::Price, 0.0);
+    if (!data::readNumber(line.value(LineColumn::Price))) line.setValue(LineColumn::Price, 0.0);
 
     const QVariant rate = lookedUpNumber(
         common::CercaValore(QStringLiteral("IVA"), QStringLiteral("iva_Codice"),
                             QStringLiteral("Iva_Aliquota"), line.value(LineColumn::Vat), true));
-    const std::optional<double> amount = numericValue(line.value(LineColumn::Amount));
+    const std::optional<double> amount = data::readNumber(line.value(LineColumn::Amount));
     if (!amount || rate.typeId() != QMetaType::Double) {
         line.setValue(LineColumn::Total, QVariant());
         return;

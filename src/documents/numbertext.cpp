@@ -22,25 +22,6 @@ double leadingNumber(const QString& text) {
     return ok ? value : 0;
 }
 
-std::optional<double> numericValue(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            return value.toDouble();
-        default:
-            break;
-    }
-    const QString text = value.toString().trimmed();
-    bool ok = false;
-    double number = QLocale().toDouble(text, &ok);
-    if (!ok) number = QLocale::c().toDouble(text, &ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
-}
-
 QString cellText(const QVariant& value) {
     if (value.typeId() == QMetaType::Double) return plainNumberText(value.toDouble());
     return value.toString().trimmed();

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVariant>
-#include <optional>
 
 namespace documents {
 
@@ -10,10 +9,6 @@ namespace documents {
 // sign, digits and a decimal point; 0 when the text does not start with a number ("12ab" is 12,
 // "abc" and "" are 0).
 double leadingNumber(const QString& text);
-
-// A cell's value as a number: numbers pass, text is read in the user's locale or with a point;
-// nullopt for anything else (empty text, "abc", a lone "-").
-std::optional<double> numericValue(const QVariant& value);
 
 // A cell's value as the user sees it, trimmed.
 QString cellText(const QVariant& value);

@@ -1,11 +1,11 @@
 #include "registry/richiamaanagrafica.h"
 
+#include "data/typedinput.h"
 #include "diagnostics/trap.h"
 #include "platform/error.h"
 #include "registry/frmanagrafica.h"
 #include "ui/screens.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace registry {
@@ -17,10 +17,8 @@ constexpr int kCannotLoad = 364;
 
 // The code as the number it is written as; a text that is not one counts as 0, which no counter has.
 qlonglong numericCode(const QString& code) {
-    bool ok = false;
-    double value = code.trimmed().toDouble(&ok);
-    if (!ok) value = QLocale().toDouble(code.trimmed(), &ok);
-    return ok ? static_cast<qlonglong>(std::nearbyint(value)) : 0;
+    const std::optional<double> value = data::readNumber(code);
+    return value ? static_cast<qlonglong>(std::nearbyint(*value)) : 0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "reports/valueformat.h"
 
+#include "data/typedinput.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -12,20 +14,6 @@ namespace {
 const QLocale& italian() {
     static const QLocale locale(QLocale::Italian, QLocale::Italy);
     return locale;
-}
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // Up to `decimals` decimals, trailing zeros dropped; never "-0".
@@ -54,7 +42,7 @@ QString dateText(const QVariant& v) {
 
 QString formatValue(const QVariant& value, const QString& format) {
     if (value.isNull()) return {};
-    const bool number = isNumber(value);
+    const bool number = data::isNumber(value);
     const bool date = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
     if (format == QLatin1String("money") && number) {
         double v = std::round(value.toDouble() * 100) / 100;

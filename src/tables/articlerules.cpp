@@ -1,10 +1,9 @@
 #include "tables/articlerules.h"
 
 #include "common/generalfunc.h"
+#include "data/typedinput.h"
 
-#include <QLocale>
 #include <array>
-#include <cmath>
 
 namespace tables {
 
@@ -59,17 +58,8 @@ QChar filterArticleKey(int column, QChar key) {
 }
 
 std::optional<double> cellNumber(const QVariant& value) {
-    if (value.isNull() || !value.isValid()) return 0.0;
-    if (value.typeId() != QMetaType::QString) {
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
-    }
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty()) return 0.0;
-    bool ok = false;
-    const double number = QLocale(QLocale::Italian, QLocale::Italy).toDouble(text, &ok);
-    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    if (value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty()) return 0.0;
+    return data::readNumber(value);
 }
 
 ArticleRowCheck checkArticleRow(const ArticleRow& row) {

@@ -53,8 +53,8 @@ struct ArticleRowCheck {
 // is zero; a price or VAT code that is not a number is refused with its own warning.
 ArticleRowCheck checkArticleRow(const ArticleRow& row);
 
-// The numeric value of a grid cell: a number as it is, text read with the decimal comma (a point
-// groups thousands), an empty cell 0; nullopt for text that is not a number.
+// The numeric value of a grid cell: a number as it is, text read as a typed number, an empty cell 0;
+// nullopt for text that is not a number.
 std::optional<double> cellNumber(const QVariant& value);
 
 }  // namespace tables

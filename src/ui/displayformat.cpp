@@ -1,5 +1,7 @@
 #include "ui/displayformat.h"
 
+#include "data/typedinput.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -15,42 +17,11 @@ const QString kDatePattern = QStringLiteral("dd/MM/yyyy");
 // Significant digits of the "General Number" format; beyond them a double shows only noise.
 constexpr int kSignificantDigits = 15;
 
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The date part of a date or date-time value; an invalid date for anything else.
 QDate dateOf(const QVariant& value) {
     if (value.typeId() == QMetaType::QDate) return value.toDate();
     if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
     return {};
-}
-
-// Day first, as Italians write dates: d/m/yyyy, or d/m/yy with 00-29 in this century.
-QDate readDate(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 3) return {};
-    bool okDay = false, okMonth = false, okYear = false;
-    const int day = parts[0].toInt(&okDay);
-    const int month = parts[1].toInt(&okMonth);
-    int year = parts[2].toInt(&okYear);
-    if (!okDay || !okMonth || !okYear) return {};
-    if (parts[2].size() == 2) {
-        year += year < 30 ? 2000 : 1900;
-    } else if (parts[2].size() != 4) {
-        return {};
-    }
-    return QDate(year, month, day);
 }
 
 }  // namespace
@@ -107,7 +78,7 @@ QString DisplayFormat::formatNumber(double number, bool grouping, int minDecimal
 QString DisplayFormat::display(const QVariant& value) const {
     if (value.isNull()) return {};
     if (const QDate date = dateOf(value); date.isValid()) return date.toString(kDatePattern);
-    if (isNumber(value)) {
+    if (data::isNumber(value)) {
         if (m_kind == Kind::Number)
             return formatNumber(value.toDouble(), m_grouping, m_minDecimals, m_maxDecimals);
         return formatNumber(value.toDouble(), false, 0, -1);
@@ -118,7 +89,7 @@ QString DisplayFormat::display(const QVariant& value) const {
 QString DisplayFormat::editText(const QVariant& value) const {
     if (value.isNull()) return {};
     if (const QDate date = dateOf(value); date.isValid()) return date.toString(kDatePattern);
-    if (isNumber(value)) return formatNumber(value.toDouble(), false, 0, -1);
+    if (data::isNumber(value)) return formatNumber(value.toDouble(), false, 0, -1);
     return value.toString();
 }
 
@@ -127,10 +98,8 @@ QVariant DisplayFormat::parse(const QString& text) const {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return {};
     if (m_kind == Kind::Number) {
-        bool ok = false;
-        const double number = QLocale().toDouble(trimmed, &ok);
-        if (ok) return number;
-    } else if (const QDate date = readDate(trimmed); date.isValid()) {
+        if (const auto number = data::readNumber(trimmed)) return *number;
+    } else if (const QDate date = data::readDate(trimmed); date.isValid()) {
         return date;
     }
     return text;

@@ -95,7 +95,7 @@ TEST(PickListStatement, RefusesAnythingButPlainNames) {
     };
     const ui::PickRequest refused[] = {
         withTable(QStringLiteral("Anagrafica; delete from Anagrafica")),
-        withTable(QStringLiteral("[Anagrafica]")),
+        withTable(QStringLiteral("[Anagrafica]] where 1=1")),
         withTable(QString()),
         withColumn(QStringLiteral("anag_Denominazione from Anagrafica union select 1,")),
         withColumn(QStringLiteral("'x'")),

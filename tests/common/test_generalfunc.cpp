@@ -1,8 +1,10 @@
 #include "common/generalfunc.h"
 
+#include "common/sqlname.h"
 #include "data/database.h"
 #include "data/dberror.h"
 #include "platform/appstate.h"
+#include "platform/error.h"
 #include "support/programfolderfixture.h"
 #include "support/scripteddialogs.h"
 
@@ -145,4 +147,16 @@ TEST(ScegliFile, GivesTheFileNameOrEmptyText) {
     EXPECT_EQ(ScegliFile(), QStringLiteral("05-00012.qrz"));
     dialogs.answerFile(std::nullopt);
     EXPECT_EQ(ScegliFile(), QString());
+}
+
+TEST(SqlName, OnlyTheProgramsKindOfNamePasses) {
+    for (const QString& name : {QStringLiteral("Fattura"), QStringLiteral("anag_Città"),
+                                QStringLiteral("_x1"), QStringLiteral("[Dettaglio Fattura]")})
+        EXPECT_TRUE(isSqlName(name)) << name.toStdString();
+    for (const QString& name :
+         {QStringLiteral(""), QStringLiteral("1abc"), QStringLiteral("Dettaglio Fattura"),
+          QStringLiteral("a;b"), QStringLiteral("[a]]"), QStringLiteral("a'--"),
+          QStringLiteral("[x] where 1=1"), QStringLiteral("[]")})
+        EXPECT_FALSE(isSqlName(name)) << name.toStdString();
+    EXPECT_THROW(checkedSqlName(QStringLiteral("a b")), platform::Error);
 }

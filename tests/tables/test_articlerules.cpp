@@ -62,7 +62,8 @@ TEST(ArticleRowCheck, FillsTheMissingPriceAndKeepsTwoGivenOrTwoZero) {
         {10000.0, 6.0, 10000, 6},
         {0.0, 0.0, 0, 0},
         {QVariant(), QVariant(), 0, 0},
-        {QStringLiteral("1.000"), QStringLiteral("0,52"), 1000, 0.52},
+        {QStringLiteral("1.000.000"), QStringLiteral("0,52"), 1000000, 0.52},
+        {QStringLiteral("0"), QStringLiteral("12.50"), 24200, 12.5},
         {QStringLiteral("0"), QStringLiteral("1,5"), 2900, 1.5},
     };
     for (const auto& c : cases) {
