@@ -1,10 +1,10 @@
 // How long an invoice takes from the print routine to a finished PDF: one invoice of 20 lines, and
 // a hundred of them one after the other, as batch printing does.
 #include "data/database.h"
+#include "documents/documentprinting.h"
 #include "platform/appstate.h"
 #include "platform/programfolder.h"
 #include "reports/documentprinter.h"
-#include "reports/documentprinting.h"
 #include "reports/fontmetricsmeasurer.h"
 #include "reports/output.h"
 
@@ -88,7 +88,7 @@ void printInvoices(benchmark::State& state, int invoices, bool toPdf) {
     for (auto _ : state) {
         for (int n = 1; n <= invoices; ++n) {
             int copies = 1;
-            reports::StampaFattura(invoiceNumber(n), 0, copies, 0);
+            documents::StampaFattura(invoiceNumber(n), 0, copies, 0);
         }
     }
     reports::setOutput(nullptr);

@@ -6,12 +6,13 @@
 #include "data/recordset.h"
 #include "data/typedinput.h"
 #include "diagnostics/trap.h"
+#include "documents/documentprinting.h"
 #include "documents/documentstore.h"
 #include "documents/headerrules.h"
 #include "documents/linegrid.h"
 #include "documents/numbering.h"
 #include "documents/numbertext.h"
-#include "documents/printroutine.h"
+#include "documents/vatbreakdown.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -49,6 +50,11 @@ namespace documents {
 namespace {
 
 const QColor kTotalColor(0x00, 0x80, 0x00);
+
+// Amounts on screen: two decimals.
+ui::DisplayFormat moneyFormat() {
+    return ui::DisplayFormat::number(QStringLiteral("#,##0.00"));
+}
 
 QLabel* label(const QString& text, QWidget* buddy) {
     auto* l = new QLabel(text);
@@ -136,7 +142,7 @@ void DocumentEditor::buildScreen() {
     gridRow->addWidget(grid);
     column->addLayout(gridRow, 1);
     column->addWidget(buildTotals());
-    buildStandardToolbar();
+    if (m_kind.hasStandardToolbar()) buildStandardToolbar();
 }
 
 QWidget* DocumentEditor::buildToolbar() {
@@ -165,7 +171,7 @@ QWidget* DocumentEditor::buildHeader() {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
 
-    m_number = boundLine(QStringLiteral("txtFields(0)"), m_datPrimaryRs, QStringLiteral("fat_Numero"));
+    m_number = boundLine(QStringLiteral("txtFields(0)"), m_datPrimaryRs, m_kind.header.number);
     m_number->setReadOnly(true);
     m_number->setFixedWidth(110);
     QFont bold = m_number->font();
@@ -178,10 +184,11 @@ QWidget* DocumentEditor::buildHeader() {
     cmdCambiaNumero->setText(QStringLiteral("…"));
     cmdCambiaNumero->setFocusPolicy(Qt::TabFocus);
     connect(cmdCambiaNumero, &QToolButton::clicked, this, &DocumentEditor::cmdCambiaNumero_Click);
-    m_date = boundLine(QStringLiteral("txtFields(1)"), m_datPrimaryRs, QStringLiteral("fat_Data"));
+    m_date = boundLine(QStringLiteral("txtFields(1)"), m_datPrimaryRs, m_kind.header.date);
     m_date->setFormat(ui::DisplayFormat::date());
     m_date->setFixedWidth(100);
     m_date->installEventFilter(this);
+    m_dateFields << m_date;
 
     auto* numberRow = new QHBoxLayout;
     numberRow->setSpacing(4);
@@ -194,8 +201,7 @@ QWidget* DocumentEditor::buildHeader() {
     grid->addWidget(label(m_kind.numberLabel, m_number), 0, 0);
     grid->addLayout(numberRow, 0, 1);
 
-    m_customerCode =
-        boundLine(QStringLiteral("txtFields(2)"), m_datPrimaryRs, QStringLiteral("fat_Codice_Cliente"));
+    m_customerCode = boundLine(QStringLiteral("txtFields(2)"), m_datPrimaryRs, m_kind.header.customer);
     m_customerCode->setFormat(ui::DisplayFormat::number());
     m_customerCode->hide();
     m_txtCliente = new QLineEdit;
@@ -208,6 +214,7 @@ QWidget* DocumentEditor::buildHeader() {
     auto* cmdNuovaAnagrafica = pictureButton(QStringLiteral("cmdNuovaAnagrafica"),
                                              QStringLiteral("Nuova Anagrafica"), "tb_nuovo.png");
     connect(cmdNuovaAnagrafica, &QToolButton::clicked, this, &DocumentEditor::cmdNuovaAnagrafica_Click);
+    cmdNuovaAnagrafica->setVisible(m_kind.hasNewCustomer);
     auto* customerRow = new QHBoxLayout;
     customerRow->setSpacing(4);
     customerRow->addWidget(m_customerCode);
@@ -219,24 +226,55 @@ QWidget* DocumentEditor::buildHeader() {
 
     m_dbcboPagamenti = new ui::BoundComboBox;
     m_dbcboPagamenti->setObjectName(QStringLiteral("dbcboPagamenti"));
-    m_dbcboPagamenti->bind(m_datPrimaryRs, QStringLiteral("fat_Descrizione_Pagamento"));
+    m_dbcboPagamenti->bind(m_datPrimaryRs, m_kind.header.payment);
     grid->addWidget(label(QStringLiteral("Tipo Pagamento"), m_dbcboPagamenti), 2, 0);
     grid->addWidget(m_dbcboPagamenti, 2, 1);
 
     m_txtNota = new ui::BoundTextEdit;
     m_txtNota->setObjectName(QStringLiteral("txtNota"));
-    m_txtNota->bind(m_datPrimaryRs, QStringLiteral("fat_Nota"));
+    m_txtNota->bind(m_datPrimaryRs, m_kind.header.note);
     m_txtNota->setMaxLength(255);
     m_txtNota->setFocusHighlight(true);
     m_txtNota->setTabChangesFocus(true);
-    m_txtNota->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtNota->setFixedHeight(58);
+    if (m_kind.multiLineNote) {
+        m_txtNota->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_txtNota->setFixedHeight(58);
+    } else {
+        m_txtNota->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_txtNota->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_txtNota->setFixedHeight(m_txtNota->fontMetrics().lineSpacing() + 12);
+    }
     auto* notaLabel = label(QStringLiteral("Nota"), m_txtNota);
     notaLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(notaLabel, 3, 0);
     grid->addWidget(m_txtNota, 3, 1);
     grid->setColumnStretch(1, 1);
+    if (!m_kind.extraFields.isEmpty()) grid->addWidget(buildExtraFields(), 4, 0, 1, 2);
     return header;
+}
+
+QWidget* DocumentEditor::buildExtraFields() {
+    auto* frame = new QGroupBox(m_kind.extraFieldsCaption);
+    auto* grid = new QGridLayout(frame);
+    int place = 0;
+    for (const HeaderField& f : m_kind.extraFields) {
+        auto* edit = boundLine(QStringLiteral("txtFields(%1)").arg(f.index), m_datPrimaryRs, f.column);
+        if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
+        if (f.dateCheck) {
+            edit->installEventFilter(this);
+            m_dateFields << edit;
+        }
+        m_extraFields << edit;
+        auto* caption = label(f.label, edit);
+        edit->setVisible(f.visible);
+        caption->setVisible(f.visible);
+        if (!f.visible) continue;
+        // Two fields to a row.
+        grid->addWidget(caption, place / 2, (place % 2) * 2);
+        grid->addWidget(edit, place / 2, (place % 2) * 2 + 1);
+        ++place;
+    }
+    return frame;
 }
 
 QWidget* DocumentEditor::buildSideBoxes() {
@@ -249,12 +287,12 @@ QWidget* DocumentEditor::buildSideBoxes() {
     m_chkPagata = new ui::BoundCheckBox;
     m_chkPagata->setObjectName(QStringLiteral("chkPagata"));
     m_chkPagata->setText(QStringLiteral("Pagata"));
-    m_chkPagata->bind(m_datPrimaryRs, QStringLiteral("fat_Pagato"));
-    m_paymentDate =
-        boundLine(QStringLiteral("txtFields(3)"), m_datPrimaryRs, QStringLiteral("fat_Data_Pagamento"));
+    m_chkPagata->bind(m_datPrimaryRs, m_kind.header.paid);
+    m_paymentDate = boundLine(QStringLiteral("txtFields(3)"), m_datPrimaryRs, m_kind.header.paymentDate);
     m_paymentDate->setFormat(ui::DisplayFormat::date());
     m_paymentDate->setFixedWidth(100);
     m_paymentDate->installEventFilter(this);
+    if (m_kind.hasPayment) m_dateFields << m_paymentDate;
     paid->addWidget(m_chkPagata, 0, 0, 1, 2);
     paid->addWidget(label(QStringLiteral("il"), m_paymentDate), 1, 0);
     paid->addWidget(m_paymentDate, 1, 1);
@@ -282,14 +320,13 @@ QWidget* DocumentEditor::buildTotals() {
     auto* totals = new QWidget;
     auto* row = new QHBoxLayout(totals);
     row->setContentsMargins(8, 0, 8, 4);
-    m_txtTotale = boundLine(QStringLiteral("txtTotale"), m_datPrimaryRs, QStringLiteral("fat_Imponibile"));
-    m_txtTotale->setFormat(ui::DisplayFormat::number());
+    m_txtTotale = boundLine(QStringLiteral("txtTotale"), m_datPrimaryRs, m_kind.header.taxable);
+    m_txtTotale->setFormat(moneyFormat());
     m_txtTotale->setReadOnly(true);
     m_txtTotale->setText(QStringLiteral("0"));
     m_txtTotale->hide();
-    m_txtTotaleIvato =
-        boundLine(QStringLiteral("txtTotaleIvato"), m_datPrimaryRs, QStringLiteral("fat_Totale"));
-    m_txtTotaleIvato->setFormat(ui::DisplayFormat::number());
+    m_txtTotaleIvato = boundLine(QStringLiteral("txtTotaleIvato"), m_datPrimaryRs, m_kind.header.total);
+    m_txtTotaleIvato->setFormat(moneyFormat());
     m_txtTotaleIvato->setReadOnly(true);
     m_txtTotaleIvato->setFocusHighlight(false);
     m_txtTotaleIvato->setText(QStringLiteral("0"));
@@ -392,7 +429,7 @@ void DocumentEditor::closeEvent(QCloseEvent* event) {
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_txtCopie && event->type() == QEvent::FocusIn) ui::EvidenziaCampo(m_txtCopie);
     if (watched == m_txtCopie && event->type() == QEvent::FocusOut) ui::RipristinaCampo(m_txtCopie);
-    if ((watched == m_date || watched == m_paymentDate) && event->type() == QEvent::FocusOut) {
+    if (m_dateFields.contains(watched) && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only the user leaving the field counts, not a message box coming up over it.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
@@ -407,6 +444,7 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
 void DocumentEditor::startFirstDocument() {
     m_datPrimaryRs->addNew();
     if (m_kind.messages.firstDocument) tell(*m_kind.messages.firstDocument);
+    if (!m_kind.firstDocumentNumbered) return;
     m_number->setValueByCode(nextNumber(m_kind));
     m_date->setValueByCode(platform::clock().today().toString(QStringLiteral("dd/MM/yyyy")));
 }
@@ -440,18 +478,17 @@ void DocumentEditor::paidBoxClicked(bool checked) {
 }
 
 void DocumentEditor::setTotal(ui::BoundLineEdit* field, double value) {
-    const QString text = plainNumberText(value);
     // The totals reach the record when it is next written; they do not start an edit themselves.
-    if (field->text() != text) field->setValueByCode(text, ui::StartEditing::No);
+    if (field->text() != moneyFormat().display(value)) field->setValueByCode(value, ui::StartEditing::No);
 }
 
 void DocumentEditor::CalcolaTotali() {
     // Past the last record (a deletion has just happened) there is no header to write totals into.
     const data::Recordset* records = m_datPrimaryRs->recordset();
     if (editMode() != data::EditMode::Adding && (!records || records->bof() || records->eof())) return;
-    const Totals totals = m_lines->totals();
-    setTotal(m_txtTotale, totals.imponibile);
-    setTotal(m_txtTotaleIvato, totals.totale);
+    const VatBreakdown figures = m_lines->breakdown();
+    setTotal(m_txtTotale, figures.taxableTotal());
+    setTotal(m_txtTotaleIvato, figures.total());
 }
 
 bool DocumentEditor::VerificaCampiObbligatori() {
@@ -505,7 +542,10 @@ void DocumentEditor::newDocument() {
     m_datPrimaryRs->addNew();
     m_chkPagata->setValueByCode(false);
     m_number->setValueByCode(nextNumber(m_kind));
-    m_date->setValueByCode(platform::clock().today().toString(QStringLiteral("dd/MM/yy")));
+    m_date->setValueByCode(platform::clock().today().toString(m_kind.newDateFormat));
+    for (qsizetype i = 0; i < m_extraFields.size(); ++i)
+        if (const QString& value = m_kind.extraFields.at(i).newDefault; !value.isEmpty())
+            m_extraFields.at(i)->setValueByCode(value);
 }
 
 void DocumentEditor::search(diagnostics::Trap& trap) {
@@ -514,12 +554,13 @@ void DocumentEditor::search(diagnostics::Trap& trap) {
         return;
     }
     const QString searchScreen = m_kind.searchScreen;
+    const bool toCorner = m_kind.searchMovedToCorner;
     ui::Screens::close(this);
     trap.step([&] {
         ui::WaitCursor wait;
         ui::Screens* screens = ui::Screens::instance();
         QWidget* screen = screens ? screens->open(searchScreen) : nullptr;
-        if (!screen) return;
+        if (!screen || !toCorner) return;
         if (auto* window = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) window->move(0, 0);
     });
 }

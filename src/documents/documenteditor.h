@@ -81,6 +81,7 @@ private:
     void buildScreen();
     QWidget* buildToolbar();
     QWidget* buildHeader();
+    QWidget* buildExtraFields();
     QWidget* buildSideBoxes();
     QWidget* buildTotals();
     void buildStandardToolbar();
@@ -121,6 +122,8 @@ private:
     ui::BoundLineEdit* m_txtTotaleIvato = nullptr;
     QCheckBox* m_chkAnteprima = nullptr;
     QLineEdit* m_txtCopie = nullptr;
+    QList<ui::BoundLineEdit*> m_extraFields;  // the kind's own fields, in its order
+    QList<QObject*> m_dateFields;             // checked as dates when left
     QPointer<QMdiSubWindow> m_window;
     bool m_blnRichiamata = false;
 };

@@ -24,9 +24,4 @@ void CancellaDettagli(data::Database& database, const DocumentKind& kind, const 
                      {storedNumber(kind, number)});
 }
 
-void Totals::add(const QVariant& amount, const QVariant& amountWithVat) {
-    imponibile += data::readNumber(amount).value_or(0);
-    totale += data::readNumber(amountWithVat).value_or(0);
-}
-
 }  // namespace documents

@@ -20,12 +20,4 @@ QVariant storedNumber(const DocumentKind& kind, const QVariant& number);
 // Deletes the lines of a number.
 void CancellaDettagli(data::Database& database, const DocumentKind& kind, const QVariant& number);
 
-// The two totals of a document's header: the sums of the lines' amounts and amounts with VAT.
-struct Totals {
-    double imponibile = 0;
-    double totale = 0;
-    // Adds one line; an amount that is empty or not a number counts as nothing.
-    void add(const QVariant& amount, const QVariant& amountWithVat);
-};
-
 }  // namespace documents

@@ -3,9 +3,12 @@
 #include "common/generalfunc.h"
 #include "data/database.h"
 #include "data/recordset.h"
+#include "data/typedinput.h"
 #include "diagnostics/trap.h"
+#include "documents/documentstore.h"
 #include "documents/linecells.h"
 #include "documents/linerules.h"
+#include "documents/numbertext.h"
 #include "platform/appstate.h"
 #include "ui/datagrid.h"
 #include "ui/picklist.h"
@@ -38,6 +41,13 @@ ui::GridColumn gridColumn(const GridColumn& c) {
         case LineColumn::Number:
             column.locked = true;
             column.width = 105;
+            break;
+        case LineColumn::ArticleCode:
+            column.width = 70;
+            break;
+        case LineColumn::Discount:
+            column.format = ui::DisplayFormat::number(QStringLiteral("General Number"));
+            column.width = 60;
             break;
         case LineColumn::Description:
             column.button = true;
@@ -80,6 +90,7 @@ LineGrid::LineGrid(const DocumentKind& kind, ui::DataGrid* grid, QObject* parent
     connect(m_grid, &ui::DataGrid::afterInsert, this, &LineGrid::linesChanged);
     connect(m_grid, &ui::DataGrid::afterUpdate, this, &LineGrid::linesChanged);
     connect(m_grid, &ui::DataGrid::afterDelete, this, &LineGrid::linesChanged);
+    if (kind.gridKeys) m_grid->setKeyFilter([this](int column, QChar key) { return keyTyped(column, key); });
 }
 
 void LineGrid::Aggiornagrid(const QString& number) {
@@ -105,13 +116,14 @@ void LineGrid::loadVatList() {
     m_grid->setValueList(m_kind.columnIndex(LineColumn::Vat), std::move(list));
 }
 
-Totals LineGrid::totals() const {
+VatBreakdown LineGrid::breakdown() const {
     const int amount = m_kind.columnIndex(LineColumn::Amount);
-    const int total = m_kind.columnIndex(LineColumn::Total);
-    Totals sums;
+    const int vat = m_kind.columnIndex(LineColumn::Vat);
+    QVector<VatLine> lines;
     for (int row = 0; row < m_grid->recordCount(); ++row)
-        sums.add(m_grid->cellValue(row, amount), m_grid->cellValue(row, total));
-    return sums;
+        lines.push_back(
+            {m_grid->cellValue(row, vat), data::readNumber(m_grid->cellValue(row, amount)).value_or(0)});
+    return VatBreakdown(lines, VatTable::read(*openMainDatabase()));
 }
 
 void LineGrid::beforeUpdate(bool& cancel) {
@@ -123,7 +135,27 @@ void LineGrid::beforeUpdate(bool& cancel) {
 
 void LineGrid::afterColUpdate(int) {
     GridLine line(m_kind, *m_grid);
-    computeAmount(line);
+    m_kind.amountRule(line);
+}
+
+QChar LineGrid::keyTyped(int column, QChar key) {
+    switch (m_kind.gridKeys(m_kind.columns.at(column).role, key)) {
+        case GridKey::Pass:
+            return key;
+        case GridKey::Discard:
+            break;
+        case GridKey::StoreAndMoveOn:
+            // After the key has been dropped, so that the cell editor has closed.
+            QMetaObject::invokeMethod(
+                this,
+                [this, column] {
+                    const int row = m_grid->currentRowPosition();
+                    if (m_grid->commitRow()) m_grid->setCurrentCell(row + 1, column);
+                },
+                Qt::QueuedConnection);
+            break;
+    }
+    return QChar();
 }
 
 void LineGrid::buttonClicked(int column) {
@@ -132,9 +164,11 @@ void LineGrid::buttonClicked(int column) {
     diagnostics::Trap trap{m_kind.routineLabel(routine::TDBG1ButtonClick)};
     ui::PickResult chosen;
     trap.step([&] { chosen = ui::pickList().choose(ui::articlePick()); });
+    // Closing the list without a choice leaves the line as it was.
+    if (common::ValoreNonNullo(chosen.QrySelected).toString().isEmpty()) return;
     trap.step([&] {
         GridLine line(m_kind, *m_grid);
-        fillFromArticle(line, common::ValoreNonNullo(chosen.QrySelected), chosen.QryText);
+        fillFromArticle(m_kind, line, common::ValoreNonNullo(chosen.QrySelected), chosen.QryText);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/documentkind.h"
-#include "documents/documentstore.h"
+#include "documents/vatbreakdown.h"
 
 #include <QObject>
 #include <QVariant>
@@ -27,8 +27,8 @@ public:
     // The VAT codes the VAT column offers, from the kind's statement; a line stored without a VAT
     // code receives the kind's default entry of this list.
     void loadVatList();
-    // The sums of the lines shown.
-    Totals totals() const;
+    // The figures of the lines shown.
+    VatBreakdown breakdown() const;
 
 Q_SIGNALS:
     // A line was inserted, changed or deleted: the header's totals follow.
@@ -38,6 +38,7 @@ private:
     void beforeUpdate(bool& cancel);
     void afterColUpdate(int column);
     void buttonClicked(int column);
+    QChar keyTyped(int column, QChar key);
 
     const DocumentKind& m_kind;
     ui::DataGrid* m_grid;

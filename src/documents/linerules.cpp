@@ -3,6 +3,7 @@
 #include "common/generalfunc.h"
 #include "data/typedinput.h"
 #include "documents/numbertext.h"
+#include "documents/vatbreakdown.h"
 
 #include <QLocale>
 #include <cmath>
@@ -25,23 +26,49 @@ QVariant lookedUpCode(const QString& text) {
                                                 : number;
 }
 
+// The number in a cell; a cell that is not a number is set to 0.
+double numberOrZero(LineCells& line, LineColumn column) {
+    if (const std::optional<double> number = data::readNumber(line.value(column))) return *number;
+    line.setValue(column, 0.0);
+    return 0;
+}
+
+// Price and quantity once both hold something and the price is not a lone "-" being typed; a cell
+// that is not a number becomes 0.
+std::optional<std::pair<double, double>> priceAndQuantity(LineCells& line) {
+    const QString quantity = cellText(line.value(LineColumn::Quantity));
+    const QString price = cellText(line.value(LineColumn::Price));
+    if (quantity.isEmpty() || price.isEmpty() || price == QLatin1String("-")) return std::nullopt;
+    return std::pair{numberOrZero(line, LineColumn::Price), numberOrZero(line, LineColumn::Quantity)};
+}
+
 }  // namespace
 
 void computeAmount(LineCells& line) {
+    if (const auto pq = priceAndQuantity(line)) line.setValue(LineColumn::Amount, pq->first * pq->second);
+}
+
+void computeDiscountedAmount(LineCells& line) {
+    const auto pq = priceAndQuantity(line);
+    if (!pq) return;
+    const double discount = numberOrZero(line, LineColumn::Discount);
+    const double gross = pq->first * pq->second;
+    line.setValue(LineColumn::Amount, gross - discount * gross / 100);
+}
+
+void computePlainAmount(LineCells& line) {
     const QString quantity = cellText(line.value(LineColumn::Quantity));
     const QString price = cellText(line.value(LineColumn::Price));
-    if (quantity.isEmpty() || price.isEmpty() || price == QLatin1String("-")) return;
-    std::optional<double> p = data::readNumber(line.value(LineColumn::Price));
-    if (!p) {
-        line.setValue(LineColumn::Price, 0.0);
-        p = 0.0;
-    }
-    std::optional<double> q = data::readNumber(line.value(LineColumn::Quantity));
-    if (!q) {
-        line.setValue(LineColumn::Quantity, 0.0);
-        q = 0.0;
-    }
-    line.setValue(LineColumn::Amount, *p * *q);
+    if (quantity.isEmpty() || price.isEmpty()) return;
+    const std::optional<double> p = data::readNumber(line.value(LineColumn::Price));
+    const std::optional<double> q = data::readNumber(line.value(LineColumn::Quantity));
+    line.setValue(LineColumn::Amount, p && q ? *p * *q : 0.0);
+}
+
+GridKey entryKey(QChar key) {
+    if (key == QChar(13)) return GridKey::Discard;
+    if (key == QChar(10)) return GridKey::StoreAndMoveOn;
+    return GridKey::Pass;
 }
 
 double amountWithVat(double amount, double rate) {
@@ -62,11 +89,16 @@ void prepareLine(LineCells& line, const QVariant& number, const QVariant& defaul
         return;
     }
     // Rates are whole numbers; a stored fraction goes to the nearest one, halves to the even one.
-    line.setValue(LineColumn::Total, amountWithVat(*amount, std::nearbyint(rate.toDouble())));
+    const double cents = roundCents(*amount);
+    line.setValue(LineColumn::Amount, cents);
+    line.setValue(LineColumn::Total, roundCents(amountWithVat(cents, std::nearbyint(rate.toDouble()))));
 }
 
-void fillFromArticle(LineCells& line, const QVariant& code, const QString& description) {
+void fillFromArticle(const DocumentKind& kind, LineCells& line, const QVariant& code,
+                     const QString& description) {
+    line.setValue(LineColumn::ArticleCode, code);
     line.setValue(LineColumn::Description, description);
+    line.setValue(LineColumn::Discount, 0.0);
     line.setValue(LineColumn::Quantity, QStringLiteral("1"));
     const auto article = [&](const char* column) {
         return common::CercaValore(QStringLiteral("Articoli"), QStringLiteral("art_Codice"),
@@ -74,7 +106,7 @@ void fillFromArticle(LineCells& line, const QVariant& code, const QString& descr
     };
     line.setValue(LineColumn::Price, lookedUpNumber(article("art_Tariffa_Euro")));
     line.setValue(LineColumn::Vat, lookedUpCode(article("art_Aliquota_IVA")));
-    computeAmount(line);
+    kind.amountRule(line);
 }
 
 }  // namespace documents

@@ -70,7 +70,9 @@ QString ReportLayout::expand(const Content& content, const Context& context) con
                 break;
             }
             case ContentPiece::Kind::Formula:
-                text += formatValue(m_formulas.value(piece.text.toLower()), piece.format);
+                text += formatValue(m_formulas.value(piece.text.toLower().replace(
+                                        QLatin1Char('#'), QString::number(context.index))),
+                                    piece.format);
                 break;
             case ContentPiece::Kind::Sum: {
                 const auto at =
@@ -133,8 +135,15 @@ std::vector<ReportLayout::PreparedBand> ReportLayout::prepareAll(TemplateBand::K
                                                                  const Context& context) const {
     std::vector<PreparedBand> bands;
     for (const TemplateBand& band : m_template.bands)
-        if (band.kind == kind && band.level == level)
-            if (auto prepared = prepare(band, context)) bands.push_back(std::move(*prepared));
+        if (band.kind == kind && band.level == level) {
+            if (band.repeatWhile.empty()) {
+                if (auto prepared = prepare(band, context)) bands.push_back(std::move(*prepared));
+                continue;
+            }
+            Context each = context;
+            for (each.index = 1; !valuesBlank(band.repeatWhile, each); ++each.index)
+                if (auto prepared = prepare(band, each)) bands.push_back(std::move(*prepared));
+        }
     return bands;
 }
 

@@ -44,7 +44,8 @@ private:
     };
     struct Context {
         const ReportData::Row* row;
-        int sumLevel;  // 0 the whole report, n the group of level n
+        int sumLevel;   // 0 the whole report, n the group of level n
+        int index = 0;  // the "#" of formula names inside a repeated band
     };
 
     QString expand(const Content& content, const Context& context) const;

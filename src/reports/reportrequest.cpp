@@ -83,7 +83,7 @@ ReportDocument ReportRequest::render(const TextMeasurer& measurer) const {
     for (const QString& text : m_formulas) {
         const std::optional<FormulaSlot> slot = FormulaSlot::parse(text);
         if (!slot) continue;
-        if (!report.formulas.contains(slot->name, Qt::CaseInsensitive))
+        if (!declaresFormula(report.formulas, slot->name))
             throw ReportError(ReportError::BadFormula,
                               QStringLiteral("Il modello di stampa %1 non ha la formula %2.")
                                   .arg(templateName, slot->name));

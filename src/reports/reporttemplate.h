@@ -49,6 +49,9 @@ struct TemplateBand {
     double height = 0;
     Content hideIfBlank;    // left out when every value of this content is blank
     bool atBottom = false;  // ReportFooter: pushed down to end just above the page footer
+    // Printed once for each number 1, 2, ... that gives a "#" in the band's formula names, as long
+    // as this content is not blank for it (one line per VAT group, however many there are).
+    Content repeatWhile;
     std::vector<TemplateElement> elements;
 };
 
@@ -93,6 +96,10 @@ struct DataSource {
         return nullptr;
     }
 };
+
+// Whether a formula name is among the declared ones; a declared "Importo_IVA_#" stands for
+// Importo_IVA_1, Importo_IVA_2 and so on.
+bool declaresFormula(const QStringList& declared, const QString& name);
 
 struct ReportTemplate {
     QString title;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 namespace reports {
 
@@ -305,7 +306,14 @@ private:
                 band.hideIfBlank = parseContent(w[++i]);
             else if (option == QLatin1String("at-bottom"))
                 band.atBottom = true;
-            else
+            else if (option == QLatin1String("repeat") && i + 1 < w.size()) {
+                band.repeatWhile = parseContent(w[++i]);
+                // Only a numbered formula runs out; anything else would repeat for ever.
+                if (std::none_of(band.repeatWhile.begin(), band.repeatWhile.end(), [](const ContentPiece& p) {
+                        return p.kind == ContentPiece::Kind::Formula && p.text.contains(QLatin1Char('#'));
+                    }))
+                    throw LineError(QStringLiteral("\"repeat\" vuole una formula numerata con \"#\""));
+            } else
                 throw LineError(QStringLiteral("opzione di banda sconosciuta \"%1\"").arg(w[i]));
         }
         m_template.bands.push_back(band);
@@ -396,14 +404,14 @@ void check(const ReportTemplate& t) {
         for (const ContentPiece& piece : content) {
             if (piece.kind == ContentPiece::Kind::Field || piece.kind == ContentPiece::Kind::Sum)
                 fields.push_back(piece.field);
-            if (piece.kind == ContentPiece::Kind::Formula &&
-                !t.formulas.contains(piece.text, Qt::CaseInsensitive))
+            if (piece.kind == ContentPiece::Kind::Formula && !declaresFormula(t.formulas, piece.text))
                 throw LineError(
                     QStringLiteral("la formula {@%1} non è dichiarata con \"formula\"").arg(piece.text));
         }
     };
     for (const TemplateBand& band : t.bands) {
         collect(band.hideIfBlank);
+        collect(band.repeatWhile);
         for (const TemplateElement& e : band.elements) collect(e.content);
     }
     for (const DataSource& source : t.sources) {
@@ -433,6 +441,22 @@ void check(const ReportTemplate& t) {
 }
 
 }  // namespace
+
+bool declaresFormula(const QStringList& declared, const QString& name) {
+    for (const QString& d : declared) {
+        if (d.compare(name, Qt::CaseInsensitive) == 0) return true;
+        const qsizetype hash = d.indexOf(QLatin1Char('#'));
+        if (hash < 0) continue;
+        const QString head = d.left(hash);
+        const QString tail = d.mid(hash + 1);
+        if (name.size() <= head.size() + tail.size() || !name.startsWith(head, Qt::CaseInsensitive) ||
+            !name.endsWith(tail, Qt::CaseInsensitive))
+            continue;
+        const QString number = name.mid(head.size(), name.size() - head.size() - tail.size());
+        if (std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); })) return true;
+    }
+    return false;
+}
 
 ReportTemplate TemplateParser::parse(const QString& text, const QString& name) {
     Reader reader;

@@ -34,7 +34,9 @@ namespace reports {
 //   band groupheader 1 | groupfooter 1    the group's level, 1 the outermost
 // Band options: height H; hide-if-blank "{@DatiBonifico}" (left out when every value in it comes
 // out blank);
-// at-bottom (report footer: pushed down to end above the page footer).
+// at-bottom (report footer: pushed down to end above the page footer); repeat "{@Importo_IVA_#}"
+// (printed for # = 1, 2, ... while that content is not blank; "formula Importo_IVA_#" declares the
+// numbered formulas).
 //
 // Elements, in the last band, at positions relative to the band:
 //   text X Y W H "Totale {Doc.fat_Totale:money}"  [options]

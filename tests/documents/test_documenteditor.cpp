@@ -37,8 +37,8 @@ TEST_F(InvoiceEditor, OpensOnTheLowestNumberWithItsLinesCustomerAndTotals) {
     EXPECT_EQ(text("txtFields(1)"), "01/06/2005");
     EXPECT_EQ(grid()->recordCount(), 2);
     EXPECT_EQ(grid()->cellText(0, Iva), "Aliquota ordinaria 22%");
-    EXPECT_EQ(text("txtTotaleIvato"), "57");
-    EXPECT_EQ(text("txtTotale"), "47,5");
+    EXPECT_EQ(text("txtTotaleIvato"), "57,95");
+    EXPECT_EQ(text("txtTotale"), "47,50");
     EXPECT_EQ(text("txtCopie"), "2");
     EXPECT_TRUE(widget<QCheckBox>("chkAnteprima")->isChecked());
     for (int i = 1; i <= 9; ++i)
@@ -100,8 +100,8 @@ TEST_F(InvoiceEditor, NewNumbersTheDocumentAndSaveShowsItLast) {
     EXPECT_FALSE(widget<QCheckBox>("chkPagata")->isChecked());
     EXPECT_EQ(text("txtToolBar"), "Fattura: 0 di 10");
     EXPECT_EQ(grid()->recordCount(), 0);
-    EXPECT_EQ(text("txtTotale"), "0");
-    EXPECT_EQ(text("txtTotaleIvato"), "0");
+    EXPECT_EQ(text("txtTotale"), "0,00");
+    EXPECT_EQ(text("txtTotaleIvato"), "0,00");
 
     picks.answer(rossi);
     widget<QAbstractButton>("cmdCercaAnagrafica")->click();
@@ -170,7 +170,7 @@ TEST_F(InvoiceEditor, DeleteAskedNoKeepsEverythingAndYesRemovesTheHeaderWithItsL
     EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = '05-00010'"), 0);
     EXPECT_EQ(text("txtFields(0)"), "05-00001");
     EXPECT_EQ(text("txtToolBar"), "Fattura: 1 di 8");
-    EXPECT_EQ(text("txtTotaleIvato"), "57");
+    EXPECT_EQ(text("txtTotaleIvato"), "57,95");
 }
 
 TEST_F(InvoiceEditor, ARefusedHeaderDeletionKeepsItsLines) {
@@ -199,7 +199,7 @@ TEST_F(InvoiceEditor, DeletingTheOnlyDocumentStartsAFreshOne) {
     EXPECT_EQ(editor->editMode(), data::EditMode::Adding);
     EXPECT_EQ(text("txtFields(0)"), "05-00001");
     EXPECT_EQ(grid()->recordCount(), 0);
-    EXPECT_EQ(text("txtTotaleIvato"), "0");
+    EXPECT_EQ(text("txtTotaleIvato"), "0,00");
 }
 
 TEST_F(InvoiceEditor, AFailedWriteIsReportedAndNeverConfirmed) {
@@ -241,7 +241,7 @@ TEST_F(InvoiceEditor, MovesStopAtBothEnds) {
     }
     // Moving away reloads the lines and totals of the document shown.
     EXPECT_EQ(grid()->recordCount(), 2);
-    EXPECT_EQ(text("txtTotaleIvato"), "57");
+    EXPECT_EQ(text("txtTotaleIvato"), "57,95");
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
@@ -348,7 +348,7 @@ TEST_F(InvoiceEditor, RenumberingANewDocumentOnly) {
     widget<QAbstractButton>("cmdCambiaNumero")->click();
     EXPECT_EQ(text("txtFields(0)"), "05-00042");
     EXPECT_EQ(grid()->recordCount(), 1);
-    EXPECT_EQ(text("txtTotaleIvato"), "2,4");
+    EXPECT_EQ(text("txtTotaleIvato"), "2,00");
 }
 
 class InvoiceLines : public EditorFixture {
@@ -393,8 +393,8 @@ TEST_F(InvoiceLines, AStoredLineGetsItsNumberAmountWithVatAndTheHeaderTotals) {
                     "df_Importo = 37.5 and df_Totale_Ivato = 45 and df_IVA = ?",
                     {twenty}),
               1);
-    EXPECT_EQ(text("txtTotale"), "37,5");
-    EXPECT_EQ(text("txtTotaleIvato"), "45");
+    EXPECT_EQ(text("txtTotale"), "37,50");
+    EXPECT_EQ(text("txtTotaleIvato"), "45,00");
 
     // A line without VAT code takes the lowest rate of the list, the exempt one.
     editCell(newRow + 1, Descrizione, "Esente");
@@ -407,20 +407,20 @@ TEST_F(InvoiceLines, AStoredLineGetsItsNumberAmountWithVatAndTheHeaderTotals) {
               "df_Totale_Ivato = 10",
               {exempt}),
         1);
-    EXPECT_EQ(text("txtTotaleIvato"), "55");
+    EXPECT_EQ(text("txtTotaleIvato"), "55,00");
 
     // Deleting the lines brings the totals back to 0, and they are stored with the header.
     for (int row : {1, 0}) {
         grid()->setCurrentCell(row, Descrizione);
         ASSERT_TRUE(grid()->deleteCurrentRow());
     }
-    EXPECT_EQ(text("txtTotale"), "0");
-    EXPECT_EQ(text("txtTotaleIvato"), "0");
+    EXPECT_EQ(text("txtTotale"), "0,00");
+    EXPECT_EQ(text("txtTotaleIvato"), "0,00");
     click(DocumentEditor::Save);
     EXPECT_EQ(count("select count(*) from Fattura where fat_Totale = 0 and fat_Imponibile = 0"), 1);
 }
 
-TEST_F(InvoiceLines, ArticlePickFillsTheLineAndCancelLeavesItEmpty) {
+TEST_F(InvoiceLines, ArticlePickFillsTheLineAndCancelLeavesItAsItWas) {
     addArticle("VT12", "Vite a testa piana", 0.75, twenty);
     picks.answer("VT12", "Vite a testa piana");
     grid()->setCurrentCell(newRow, Descrizione);
@@ -432,14 +432,20 @@ TEST_F(InvoiceLines, ArticlePickFillsTheLineAndCancelLeavesItEmpty) {
     EXPECT_EQ(grid()->cellText(newRow, Importo), "0,75");
     EXPECT_EQ(grid()->cellText(newRow, Iva), "Aliquota 20%");
     ASSERT_TRUE(grid()->commitRow());
-    EXPECT_EQ(text("txtTotaleIvato"), "0,9");
+    EXPECT_EQ(text("txtTotaleIvato"), "0,90");
 
-    grid()->setCurrentCell(newRow + 1, Descrizione);
+    // Closing the list without a choice leaves a stored line as it was.
+    grid()->setCurrentCell(newRow, Descrizione);
     QTest::keyClick(grid()->view(), Qt::Key_F4);
-    EXPECT_EQ(grid()->cellText(newRow + 1, Descrizione), "");
-    EXPECT_EQ(grid()->cellText(newRow + 1, Quantita), "1");
-    EXPECT_EQ(grid()->cellText(newRow + 1, Prezzo), "");
-    EXPECT_EQ(grid()->cellText(newRow + 1, Importo), "");
+    EXPECT_EQ(grid()->cellText(newRow, Descrizione), "Vite a testa piana");
+    EXPECT_EQ(grid()->cellText(newRow, Prezzo), "0,75");
+    EXPECT_EQ(grid()->cellText(newRow, Iva), "Aliquota 20%");
+    EXPECT_EQ(grid()->editMode(), data::EditMode::None);
+    EXPECT_EQ(
+        count("select count(*) from [Dettaglio Fattura] where df_Descrizione = 'Vite a testa piana' and "
+              "df_Prezzo = 0.75 and df_IVA = ?",
+              {twenty}),
+        1);
 
     // The VAT column offers its list instead of the articles.
     grid()->setCurrentCell(newRow, Iva);

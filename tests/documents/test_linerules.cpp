@@ -64,6 +64,12 @@ TEST_F(LineRules, BeforeWritingTheLineBelongsToTheNumberAndGetsItsAmountWithVat)
     EXPECT_EQ(line.value(LineColumn::Vat), twenty);
     EXPECT_DOUBLE_EQ(line.value(LineColumn::Amount).toDouble(), 37.5);
     EXPECT_DOUBLE_EQ(line.value(LineColumn::Total).toDouble(), 45);
+
+    // Written to the cent.
+    Line third{{LineColumn::Vat, twenty}, {LineColumn::Amount, 1.0 / 3}};
+    prepareLine(third, "05-00012", 99);
+    EXPECT_DOUBLE_EQ(third.value(LineColumn::Amount).toDouble(), 0.33);
+    EXPECT_DOUBLE_EQ(third.value(LineColumn::Total).toDouble(), 0.40);
 }
 
 TEST_F(LineRules, ALineWithoutVatCodeTakesTheDefaultAndABadPriceBecomesZero) {
@@ -86,36 +92,66 @@ TEST_F(LineRules, NoAmountOrNoRateLeavesTheAmountWithVatEmpty) {
     EXPECT_TRUE(unknownVat.value(LineColumn::Total).isNull());
 }
 
-TEST_F(LineRules, AChosenArticleFillsTheLine) {
+TEST_F(LineRules, AChosenArticleFillsTheLineWithTheColumnsOfItsKind) {
     const QVariant ten = addVat(10, "Aliquota 10%");
     addArticle("VT12", "Vite a testa piana", 1.125, ten);
-    Line line{{LineColumn::Description, "vecchia"}};
-    fillFromArticle(line, "VT12", "Vite a testa piana");
+    Line line{{LineColumn::Description, "vecchia"}, {LineColumn::Discount, 15.0}};
+    fillFromArticle(invoiceKind(), line, "VT12", "Vite a testa piana");
     EXPECT_EQ(line.value(LineColumn::Description), "Vite a testa piana");
     EXPECT_EQ(cellText(line.value(LineColumn::Quantity)), "1");
     EXPECT_EQ(line.value(LineColumn::Price), 1.125);
     EXPECT_EQ(line.value(LineColumn::Vat).toLongLong(), ten.toLongLong());
     EXPECT_DOUBLE_EQ(line.value(LineColumn::Amount).toDouble(), 1.125);
+
+    // The delivery note also takes the code and starts without a discount.
+    Line note{{LineColumn::Discount, 15.0}};
+    fillFromArticle(deliveryNoteKind(), note, "VT12", "Vite a testa piana");
+    EXPECT_EQ(note.value(LineColumn::ArticleCode), "VT12");
+    EXPECT_EQ(note.value(LineColumn::Discount), 0.0);
+    EXPECT_DOUBLE_EQ(note.value(LineColumn::Amount).toDouble(), 1.125);
 }
 
-TEST_F(LineRules, NothingChosenEmptiesDescriptionPriceAndVatWithoutAnAmount) {
-    Line line{{LineColumn::Description, "vecchia"}, {LineColumn::Price, 3.0}};
-    fillFromArticle(line, "", "");
-    EXPECT_EQ(line.value(LineColumn::Description), "");
-    EXPECT_EQ(cellText(line.value(LineColumn::Quantity)), "1");
-    EXPECT_EQ(cellText(line.value(LineColumn::Price)), "");
-    EXPECT_EQ(cellText(line.value(LineColumn::Vat)), "");
-    EXPECT_TRUE(line.value(LineColumn::Amount).isNull());
+TEST(LineAmount, EachKindHasItsOwnRule) {
+    const struct {
+        const DocumentKind& kind;
+        QVariant quantity, price, discount;
+        QVariant amount;
+    } cases[] = {
+        {deliveryNoteKind(), "3", "10", "10", 27.0},
+        {deliveryNoteKind(), "2", "100", "25", 150.0},
+        {deliveryNoteKind(), "2", "100", "abc", 200.0},
+        {quoteKind(), "2", "abc", {}, 0.0},
+        {quoteKind(), "2", "-5", {}, -10.0},
+        {quoteKind(), "", "5", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind.screen.toStdString() + " " + c.price.toString().toStdString());
+        Line line{{LineColumn::Quantity, c.quantity},
+                  {LineColumn::Price, c.price},
+                  {LineColumn::Discount, c.discount}};
+        c.kind.amountRule(line);
+        EXPECT_EQ(line.value(LineColumn::Amount), c.amount);
+    }
 }
 
-TEST(Totals, AddUpAmountsAndCountAnEmptyAmountAsNothing) {
-    Totals totals;
-    totals.add(37.5, 45.0);
-    totals.add("10,5", "12,81");
-    totals.add(QVariant(), QVariant());
-    totals.add("abc", "");
-    EXPECT_DOUBLE_EQ(totals.imponibile, 48);
-    EXPECT_DOUBLE_EQ(totals.totale, 57.81);
+TEST(GridKeys, EnterAndCtrlEnterInTheEntryColumnOfEachKind) {
+    const struct {
+        const DocumentKind& kind;
+        LineColumn column;
+        QChar key;
+        GridKey action;
+    } cases[] = {
+        {creditNoteKind(), LineColumn::Vat, QChar('a'), GridKey::Discard},
+        {creditNoteKind(), LineColumn::Number, QChar(13), GridKey::Discard},
+        {creditNoteKind(), LineColumn::Number, QChar(10), GridKey::StoreAndMoveOn},
+        {creditNoteKind(), LineColumn::Description, QChar(10), GridKey::Pass},
+        {deliveryNoteKind(), LineColumn::ArticleCode, QChar(10), GridKey::StoreAndMoveOn},
+        {deliveryNoteKind(), LineColumn::ArticleCode, QChar('x'), GridKey::Pass},
+        {deliveryNoteKind(), LineColumn::Vat, QChar('x'), GridKey::Pass},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.kind.gridKeys(c.column, c.key), c.action) << c.kind.screen.toStdString();
+    EXPECT_FALSE(invoiceKind().gridKeys);
 }
 
 TEST_F(LineRules, CancellaDettagliRemovesTheLinesOfOneNumberOnly) {

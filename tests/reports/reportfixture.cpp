@@ -127,6 +127,17 @@ QString ReportFixture::lastPdfText(const QString& name) {
     return pdfText(m_output.jobs.back().document, name);
 }
 
+void LetterheadFixture::SetUp() {
+    setCompany(true);
+    platform::appState().StampaIntestazione = true;
+    m_customer = addCustomer(QStringLiteral("Ferramenta Rossi & Figli"));
+}
+
+void LetterheadFixture::expectAll(const QString& text, const QStringList& expected) {
+    for (const QString& e : expected)
+        EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+}
+
 QString pageText(const reports::ReportPage& page) {
     QStringList texts;
     for (const reports::PageItem& item : page.items)

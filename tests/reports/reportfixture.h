@@ -52,6 +52,16 @@ private:
     std::unique_ptr<data::Database> m_db;
 };
 
+// The same with the company's letterhead switched on and one customer, for whole printed pages.
+class LetterheadFixture : public ReportFixture {
+protected:
+    void SetUp() override;
+    // Fails for each expected text that the text does not hold.
+    static void expectAll(const QString& text, const QStringList& expected);
+
+    qlonglong m_customer = 0;
+};
+
 // Every text of a page joined with blanks, for checks that do not go through a PDF.
 QString pageText(const reports::ReportPage& page);
 

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
-namespace reports {
+namespace documents {
 
-// Printing of the four kinds of commercial document through the program's report request. Each
-// fills the request with the kind's template (bozza.rpt when draft is -1), a selection formula on
-// the document's number, the VAT breakdown of its lines (one description/amount pair of formulas
-// per VAT code, then the total), the company letterhead and bank line as the settings ask, and the
-// printed number, then runs it: preview window when preview is not 0, printer otherwise. Copies 0
+struct DocumentKind;
+
+// Prints one document of a kind through the program's report request: the kind's template
+// (bozza.rpt when draft is -1), a selection formula on the document's number, the VAT breakdown of
+// its lines (description, taxable amount, rate and tax of each VAT group, then the taxable total,
+// the total VAT and the total), the company letterhead and bank line as the settings ask, and the
+// printed number; then runs it: preview window when preview is not 0, printer otherwise. Copies 0
 // becomes 1 and is written back. A document without lines prints nothing. Database and report
 // failures go to the caller.
+void printDocument(const DocumentKind& kind, const QVariant& number, int preview, int& copies, int draft);
+
+// The print routines of the four kinds, as the editors and batch printing call them.
 void StampaFattura(const QString& numero, int preview, int& copies, int draft);
 void StampaDDT(const QString& numero, int preview, int& copies, int draft);
 void StampaNotaCredito(const QString& numero, int preview, int& copies, int draft);
@@ -25,4 +31,4 @@ void LeggiIntestazione(QString& denominazione, QString& indirizzo, QString& loca
 // An amount as formulas take it: two decimals, a point, no thousands separator (1234.50, -3.00).
 QString fmt(double value);
 
-}  // namespace reports
+}  // namespace documents

@@ -1,23 +1,20 @@
-#include "reports/documentprinting.h"
+#include "documents/documentprinting.h"
 
 #include "common/generalfunc.h"
 #include "data/database.h"
 #include "data/recordset.h"
+#include "documents/documentkind.h"
+#include "documents/documentstore.h"
+#include "documents/vatbreakdown.h"
 #include "platform/appstate.h"
 #include "platform/programfolder.h"
-#include "reports/documentprintkind.h"
 #include "reports/reportrequest.h"
 
 #include <cmath>
 
-namespace reports {
+namespace documents {
 
 namespace {
-
-std::unique_ptr<data::Database> openMainDatabase() {
-    const platform::AppState& state = platform::appState();
-    return data::Database::open(state.PathDatabase, state.connectString());
-}
 
 QString text(const data::Recordset& records, const char* column) {
     return common::ValoreNonNullo(records.value(QLatin1String(column))).toString();
@@ -31,74 +28,63 @@ QString printedNumber(const QString& numero) {
     return QString::number(rest.left(digits).toLongLong());
 }
 
-void printDocument(const DocumentPrintKind& kind, const QString& numero, const QVariant& key, int preview,
-                   int& copies, int draft) {
-    if (copies == 0) copies = 1;
-    // A quote inside the number is doubled, so the number stays one text of the formula.
-    const QString selection =
-        kind.selectionStart +
-        (kind.quotedNumber
-             ? QLatin1Char('\'') + QString(numero).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                   QLatin1Char('\'')
-             : numero);
+// A text value of a formula slot: between single quotes, as it stands (the slot takes everything
+// between the first and the last quote).
+QString quoted(const QString& value) {
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
 
-    ReportRequest& report = Report();
+}  // namespace
+
+void printDocument(const DocumentKind& kind, const QVariant& number, int preview, int& copies, int draft) {
+    if (copies == 0) copies = 1;
+    const QVariant key = storedNumber(kind, number);
+    const QString numero = key.toString();
+    const bool text = kind.numberType == NumberType::Text;
+    const QString selection =
+        QLatin1Char('{') + kind.print.selectionTable + QStringLiteral(".fat_Numero} =") +
+        // A quote inside the number is doubled, so the number stays one text of the formula.
+        (text ? quoted(QString(numero).replace(QLatin1Char('\''), QStringLiteral("''")))
+              : QLatin1Char(' ') + numero);
+
+    reports::ReportRequest& report = reports::Report();
     report.PulisciFormule();
     report.setTemplatePath(
-        platform::programPath(draft == -1 ? QStringLiteral("bozza.rpt") : kind.templateName));
+        platform::programPath(draft == -1 ? QStringLiteral("bozza.rpt") : kind.print.templateName));
     report.setWindowState(2);
     report.setWindowLeft(0);
     report.setWindowTop(0);
     report.setCopies(copies);
-    report.setDestination(preview == 0 ? Destination::Printer : Destination::Preview);
-    report.setWindowTitle(kind.windowTitle + numero);
+    report.setDestination(preview == 0 ? reports::Destination::Printer : reports::Destination::Preview);
+    report.setWindowTitle(kind.print.windowTitle + numero);
 
     const std::unique_ptr<data::Database> database = openMainDatabase();
-    const std::unique_ptr<data::Recordset> lines =
-        database->openRecordset(QStringLiteral("select * from [%1] where %2 = ? order by df_IVA")
-                                    .arg(kind.linesTable, kind.linesNumberColumn),
-                                {key});
-    if (lines->recordCount() == 0) return;
+    if (database
+            ->scalar(QStringLiteral("select count(*) from [") + kind.lineTable + QStringLiteral("] where ") +
+                         kind.lineNumberField + QStringLiteral(" = ?"),
+                     {key})
+            .toLongLong() == 0)
+        return;
+    const VatBreakdown figures = VatBreakdown::ofDocument(*database, kind, key);
+    database->close();
 
     int slot = 1;
     const auto put = [&](const QString& formula) { report.setFormula(slot++, formula); };
-
-    // One pair of formulas per VAT code, in code order: the code's description and the VAT on its
-    // lines; the total is the sum of the unrounded group amounts.
-    QString previous;
+    // One line per VAT group, in code order: description, taxable amount, rate and tax.
     int group = 1;
-    double groupVat = 0;
-    double totalVat = 0;
-    const auto writeGroup = [&] {
-        put(QStringLiteral("Descrizione_Iva_%1='%2'")
-                .arg(group)
-                .arg(common::CercaValore(QStringLiteral("IVA"), QStringLiteral("IVA_Codice"),
-                                         QStringLiteral("IVA_Descrizione"), previous, true)));
-        put(QStringLiteral("Importo_IVA_%1=%2").arg(group).arg(fmt(groupVat)));
-    };
-    for (lines->moveFirst(); !lines->eof(); lines->moveNext()) {
-        const QVariant code = lines->value(QStringLiteral("df_IVA"));
-        const QString codeText = common::ValoreNonNullo(code).toString();
-        if (!previous.isEmpty() && codeText != previous) {
-            writeGroup();
-            totalVat += groupVat;
-            groupVat = 0;
-            ++group;
-        }
-        previous = codeText;
-        const double rate = common::CercaValore(QStringLiteral("IVA"), QStringLiteral("IVA_Codice"),
-                                                QStringLiteral("IVA_Aliquota"), code, true)
-                                .toDouble();
-        groupVat += rate * lines->value(QStringLiteral("df_Importo")).toDouble() / 100;
+    for (const VatBreakdown::Group& g : figures.groups()) {
+        put(QStringLiteral("Descrizione_Iva_%1=").arg(group) + quoted(g.description));
+        put(QStringLiteral("Imponibile_IVA_%1=%2").arg(group).arg(fmt(g.taxable)));
+        put(QStringLiteral("Aliquota_IVA_%1=%2").arg(group).arg(fmt(g.rate)));
+        put(QStringLiteral("Importo_IVA_%1=%2").arg(group).arg(fmt(g.tax)));
+        ++group;
     }
-    writeGroup();
-    totalVat += groupVat;
-    lines->close();
-    database->close();
-    put(QStringLiteral("IVA = ") + fmt(totalVat));
+    put(QStringLiteral("IVA = ") + fmt(figures.taxTotal()));
+    put(QStringLiteral("Imponibile = ") + fmt(figures.taxableTotal()));
+    put(QStringLiteral("Totale = ") + fmt(figures.total()));
 
     const platform::AppState& state = platform::appState();
-    const bool bankAlone = !state.StampaIntestazione && state.StampaBanca && kind.bankWithoutLetterhead;
+    const bool bankAlone = !state.StampaIntestazione && state.StampaBanca && kind.print.bankWithoutLetterhead;
     if (state.StampaIntestazione || bankAlone) {
         QString denominazione, indirizzo, localita, cap, partitaIva, codiceFiscale, datiBonifico,
             cameraCommercio;
@@ -114,23 +100,21 @@ void printDocument(const DocumentPrintKind& kind, const QString& numero, const Q
             {"DatiBonifico", datiBonifico},
             {"CameraCommercio", cameraCommercio},
         };
-        const auto quoted = [](const std::pair<const char*, QString>& f) -> QString {
-            return QLatin1String(f.first) + QStringLiteral("='") + f.second + QLatin1Char('\'');
+        const auto formula = [](const std::pair<const char*, QString>& f) -> QString {
+            return QLatin1String(f.first) + QLatin1Char('=') + quoted(f.second);
         };
         if (bankAlone)
-            put(quoted(letterhead[6]));
+            put(formula(letterhead[6]));
         else
-            for (int i = 0; i < kind.letterheadFormulas; ++i) put(quoted(letterhead[i]));
+            for (int i = 0; i < kind.print.letterheadFormulas; ++i) put(formula(letterhead[i]));
     }
 
-    if (!kind.numberFormula.isEmpty())
-        put(kind.numberFormula + QStringLiteral("='") + printedNumber(numero) + QLatin1Char('\''));
+    if (!kind.print.numberFormula.isEmpty())
+        put(kind.print.numberFormula + QLatin1Char('=') + quoted(printedNumber(numero)));
 
     report.setSelectionFormula(selection);
     report.run();
 }
-
-}  // namespace
 
 QString fmt(double value) {
     // Never "-0.00": a VAT amount that rounds to nothing is nothing.
@@ -163,20 +147,19 @@ void LeggiIntestazione(QString& denominazione, QString& indirizzo, QString& loca
 }
 
 void StampaFattura(const QString& numero, int preview, int& copies, int draft) {
-    printDocument(DocumentPrintKind::fattura(), numero, numero, preview, copies, draft);
+    printDocument(invoiceKind(), numero, preview, copies, draft);
 }
 
 void StampaDDT(const QString& numero, int preview, int& copies, int draft) {
-    printDocument(DocumentPrintKind::ddt(), numero, numero, preview, copies, draft);
+    printDocument(deliveryNoteKind(), numero, preview, copies, draft);
 }
 
 void StampaNotaCredito(const QString& numero, int preview, int& copies, int draft) {
-    printDocument(DocumentPrintKind::notaCredito(), numero, numero, preview, copies, draft);
+    printDocument(creditNoteKind(), numero, preview, copies, draft);
 }
 
 void StampaPreventivo(qint32 numero, int preview, int& copies, int draft) {
-    printDocument(DocumentPrintKind::preventivo(), QString::number(numero), qlonglong(numero), preview,
-                  copies, draft);
+    printDocument(quoteKind(), qlonglong(numero), preview, copies, draft);
 }
 
-}  // namespace reports
+}  // namespace documents
