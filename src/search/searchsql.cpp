@@ -1,0 +1,52 @@
+#include "search/searchsql.h"
+
+#include "data/database.h"
+#include "data/recordset.h"
+#include "documents/numbertext.h"
+#include "platform/appstate.h"
+
+#include <cmath>
+#include <limits>
+
+namespace search {
+
+void forEachRecord(const SearchStatement& statement,
+                   const std::function<void(const data::Recordset&, int)>& read) {
+    const platform::AppState& state = platform::appState();
+    const auto db = data::Database::open(state.PathDatabase, state.connectString());
+    const auto records = db->openRecordset(statement.sql, statement.params);
+    for (int i = 0; i < records->recordCount(); ++i) read(*records, i);
+    db->close();
+}
+
+QString likeEscapeClause() {
+    return QStringLiteral(" escape '") + QChar(kLikeEscape) + QLatin1Char('\'');
+}
+
+QString likePattern(const QString& typed) {
+    QString pattern;
+    pattern.reserve(typed.size() * 2);
+    for (const QChar c : typed) {
+        switch (c.unicode()) {
+            case u'%':
+            case u'_':
+            case u'[':
+            case kLikeEscape:
+                pattern.append(QChar(kLikeEscape));
+                break;
+            default:
+                break;
+        }
+        pattern.append(c);
+    }
+    return pattern;
+}
+
+QVariant leadingValue(const QString& typed) {
+    const double value = documents::leadingNumber(typed);
+    const bool whole =
+        std::trunc(value) == value && std::abs(value) < double(std::numeric_limits<qint64>::max());
+    return whole ? QVariant(qlonglong(value)) : QVariant(value);
+}
+
+}  // namespace search
