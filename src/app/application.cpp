@@ -12,6 +12,8 @@
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "registry/frmanagrafica.h"
+#include "registry/frmcercaanagrafica.h"
+#include "search/documentsearch.h"
 #include "tables/codetableeditor.h"
 #include "tables/codetablekind.h"
 #include "tables/frmarticoli.h"
@@ -49,6 +51,10 @@ void registerScreens(MDIFatturazione& window) {
     screens.registerScreen(
         QStringLiteral("frmFattura"), [] { return new documents::DocumentEditor(documents::invoiceKind()); },
         ui::Placement::TopLeft);
+    screens.registerScreen(QStringLiteral("frmCercaAnagrafica"),
+                           [] { return new registry::frmCercaAnagrafica; });
+    for (const search::DocumentSearchKind* kind : search::documentSearchKinds())
+        screens.registerScreen(kind->screen, [kind] { return new search::DocumentSearch(*kind); });
     screens.registerScreen(
         QStringLiteral("frmArticoli"), [] { return new tables::frmArticoli; }, ui::Placement::Top);
     screens.registerScreen(

@@ -51,6 +51,8 @@ QList<QWidget*> Screens::openScreens() const {
 
 QWidget* Screens::open(const QString& name) {
     if (QMdiSubWindow* sub = subWindowOf(name)) {
+        // A screen hidden after a pick comes back as it was left.
+        if (sub->isHidden()) sub->show();
         if (sub->isMinimized()) sub->showNormal();
         m_area->setActiveSubWindow(sub);
         sub->raise();

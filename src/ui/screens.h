@@ -34,7 +34,8 @@ public:
     void registerScreen(const QString& name, Factory make, Placement placement = Placement::Default);
     bool isRegistered(const QString& name) const;
 
-    // Brings the open screen forward, or creates, places and shows it. Null for an unknown name.
+    // Brings the open screen forward (shown again when it was hidden), or creates, places and shows
+    // it. Null for an unknown name.
     QWidget* open(const QString& name);
     // Shows a screen created by the caller as a borderless child, unless one of the same name is
     // open already: then the new one is discarded and the open one comes forward.

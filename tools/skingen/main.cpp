@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         ok = ok && save(toolbarPicture(name, ToolLook::Down),
                         skin.filePath(QStringLiteral("tb_%1_down.png").arg(name)));
     }
+    ok = ok && save(listRowPicture(), skin.filePath(QStringLiteral("anagrafica.png")));
     ok = ok && save(splashPicture(), out.filePath(QStringLiteral("splash.bmp"))) &&
          save(aboutPicture(), out.filePath(QStringLiteral("about.png"))) &&
          save(programIcon(), out.filePath(QStringLiteral("tessaro.png"))) &&

@@ -252,3 +252,20 @@ QImage toolbarPicture(const QString& name, ToolLook look) {
     p.drawImage(shift, glyph);
     return img;
 }
+
+QImage listRowPicture() {
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(vertical(1, 15, Qt::white, QColor(0xE4, 0xEB, 0xF3)));
+    p.drawRoundedRect(QRectF(0.5, 2.5, 15, 11), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1B, 0x6E, 0xBB));
+    p.drawEllipse(QRectF(3, 4.5, 4, 4));
+    p.drawChord(QRectF(2, 8.5, 6, 7), 0, 180 * 16);
+    p.setPen(QPen(QColor(0xA4, 0xB4, 0xC6), 1));
+    for (int y : {6, 9}) p.drawLine(QPointF(9.5, y + 0.5), QPointF(13.5, y + 0.5));
+    return img;
+}

@@ -10,3 +10,6 @@ QStringList toolbarPictureNames();
 enum class ToolLook { Normal, Hover, Down };
 // A 32×32 toolbar picture with a transparent background.
 QImage toolbarPicture(const QString& name, ToolLook look);
+
+// The 16×16 picture of a result list's rows ("Anagrafica"): a person on a register card.
+QImage listRowPicture();
