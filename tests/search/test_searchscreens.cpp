@@ -331,4 +331,23 @@ TEST_F(RegistrySearchScreen, NamePatternsPrintAndPick) {
     QTRY_VERIFY(!screens.find(QStringLiteral("frmCercaAnagrafica")));
 }
 
+// The editors' Search actions close the editor and show its search in the top-left corner.
+TEST_F(DocumentSearchScreen, EditorsSearchActionsOpenTheirSearch) {
+    auto* invoice = qobject_cast<documents::DocumentEditor*>(screens.open(QStringLiteral("frmFattura")));
+    ASSERT_TRUE(invoice);
+    invoice->imgToolbar1_Click(documents::DocumentEditor::Search);
+    QWidget* search = screens.find(QStringLiteral("frmCercaFattura"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->parentWidget()->pos(), QPoint(0, 0));
+    QTRY_VERIFY(!screens.find(QStringLiteral("frmFattura")));
+
+    auto* registry = qobject_cast<registry::frmAnagrafica*>(screens.open(QStringLiteral("frmAnagrafica")));
+    ASSERT_TRUE(registry);
+    registry->Toolbar_Buttonclick(registry::frmAnagrafica::Search);
+    search = screens.find(QStringLiteral("frmCercaAnagrafica"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->parentWidget()->pos(), QPoint(0, 0));
+    QTRY_VERIFY(!screens.find(QStringLiteral("frmAnagrafica")));
+}
+
 }  // namespace
