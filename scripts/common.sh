@@ -8,7 +8,7 @@ TESSARO_BUILD="${TESSARO_BUILD:-$TESSARO_ROOT/build}"
 tessaro_packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-translations-l10n qt6-image-formats-plugins libgl-dev
-    libsqlite3-dev libgtest-dev libbenchmark-dev
+    libsqlite3-dev libgtest-dev libbenchmark-dev libxml2-dev
     fonts-dejavu-core poppler-utils
 )
 

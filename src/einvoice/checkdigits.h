@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace einvoice {
+
+// The check digit of an Italian VAT number (partita IVA): eleven digits, the last one computed from
+// the other ten. Blanks and a leading "IT" are ignored.
+bool isValidVatNumber(const QString& text);
+// The check character of an Italian tax code (codice fiscale): sixteen characters of a person's code
+// (the last one a letter computed from the others, digits possibly replaced by letters), or the
+// eleven digits of a company's code, checked as a VAT number. Blanks and case are ignored.
+bool isValidTaxCode(const QString& text);
+
+// The VAT number as the electronic invoice writes it: without blanks and without a leading "IT"
+// country prefix, in capitals.
+QString plainVatNumber(const QString& text);
+// The tax code without blanks, in capitals.
+QString plainTaxCode(const QString& text);
+
+// The warnings shown when a number of the right length fails its check; empty text when the field
+// is empty, of another length (the length warning speaks then) or correct.
+QString vatNumberCheckWarning(const QString& text);
+QString taxCodeCheckWarning(const QString& text);
+
+}  // namespace einvoice

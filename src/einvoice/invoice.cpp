@@ -1,0 +1,15 @@
+#include "einvoice/invoice.h"
+
+namespace einvoice {
+
+QString Invoice::title() const {
+    return (type == DocumentType::Invoice ? QStringLiteral("la fattura ")
+                                          : QStringLiteral("la nota di credito ")) +
+           number;
+}
+
+QString documentTypeCode(DocumentType type) {
+    return type == DocumentType::Invoice ? QStringLiteral("TD01") : QStringLiteral("TD04");
+}
+
+}  // namespace einvoice

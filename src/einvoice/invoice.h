@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace einvoice {
+
+// What one electronic invoice says, gathered from the database before it is written. The figures
+// (line amounts, the VAT groups, the total) are those of the document's VAT breakdown, never
+// computed again here.
+
+struct Address {
+    QString street;
+    QString postcode;
+    QString town;
+    QString province;
+    QString country = QStringLiteral("IT");
+};
+
+struct Sender {
+    QString name;
+    QString vatNumber;
+    QString taxCode;
+    Address address;
+    QString taxRegime = QStringLiteral("RF01");
+    QString reaOffice;  // both or neither
+    QString reaNumber;
+};
+
+struct Buyer {
+    bool found = false;  // the document's customer code names a record of the register
+    QString name;
+    QString vatNumber;
+    QString taxCode;
+    Address address;
+    QString recipientCode = QStringLiteral("0000000");
+    QString pec;
+};
+
+struct Line {
+    QString description;
+    double quantity = 0;
+    double unitPrice = 0;
+    double amount = 0;  // to the cent
+    double rate = 0;
+    QString natura;          // of the line's VAT code; used only at 0%
+    QString vatDescription;  // of the line's VAT code, in messages
+    bool vatKnown = true;    // the line's VAT code names a record of the VAT table
+};
+
+// One group of the VAT breakdown.
+struct Summary {
+    double rate = 0;
+    QString natura;
+    QString vatDescription;
+    double taxable = 0;
+    double tax = 0;
+};
+
+enum class DocumentType { Invoice, CreditNote };
+
+struct Invoice {
+    DocumentType type = DocumentType::Invoice;
+    QString number;
+    QDate date;
+    QString correctedNumber;  // credit notes: the invoice they correct, when known
+    QDate correctedDate;
+    Sender sender;
+    Buyer buyer;
+    QList<Line> lines;
+    QList<Summary> summaries;
+    double total = 0;
+
+    // "la fattura 26-00001", "la nota di credito 26-00003": how messages name the document.
+    QString title() const;
+};
+
+// TD01 or TD04.
+QString documentTypeCode(DocumentType type);
+
+}  // namespace einvoice

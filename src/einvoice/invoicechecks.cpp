@@ -1,0 +1,151 @@
+#include "einvoice/invoicechecks.h"
+
+#include "einvoice/checkdigits.h"
+#include "einvoice/codelists.h"
+#include "einvoice/invoicexml.h"
+#include "einvoice/schematext.h"
+
+#include <QRegularExpression>
+
+namespace einvoice {
+
+namespace {
+
+const QString kSettings = QStringLiteral(" (Sistema, Impostazioni)");
+const QString kRegister = QStringLiteral(" (Anagrafiche)");
+
+bool matches(const QString& text, const char* pattern) {
+    return QRegularExpression(QStringLiteral("^(?:%1)$").arg(QLatin1StringView(pattern)))
+        .match(text)
+        .hasMatch();
+}
+
+// The address checks of the sender and the buyer; `who` is "L'azienda" or "Il cliente Rossi".
+void checkAddress(const Address& a, const QString& who, const QString& where, QStringList& problems) {
+    if (latinText(a.street, 60).isEmpty())
+        problems.append(who + QStringLiteral(" non ha l'indirizzo") + where);
+    if (latinText(a.town, 60).isEmpty()) problems.append(who + QStringLiteral(" non ha la località") + where);
+    const QString country = countryOf(a);
+    if (!matches(country, "[A-Z]{2}"))
+        problems.append(who + QStringLiteral(" ha una nazione non valida (\"") + a.country +
+                        QStringLiteral("\"): servono le due lettere del paese, per esempio IT") + where);
+    if (country != QLatin1StringView("IT")) return;
+    if (!matches(postcodeFor(a), "[0-9]{5}"))
+        problems.append(who + QStringLiteral(" ha un CAP non valido (\"") + a.postcode +
+                        QStringLiteral("\"): servono 5 cifre") + where);
+    const QString province = a.province.trimmed().toUpper();
+    if (!province.isEmpty() && !matches(province, "[A-Z]{2}"))
+        problems.append(who + QStringLiteral(" ha una provincia non valida (\"") + a.province +
+                        QStringLiteral("\"): serve la sigla di due lettere") + where);
+}
+
+void checkTaxCode(const QString& taxCode, const QString& who, const QString& where, QStringList& problems) {
+    if (!taxCode.trimmed().isEmpty() && !isValidTaxCode(taxCode))
+        problems.append(who + QStringLiteral(" ha un codice fiscale non valido (\"") + taxCode.trimmed() +
+                        QStringLiteral("\")") + where);
+}
+
+void checkBuyer(const Buyer& buyer, QStringList& problems) {
+    if (!buyer.found) {
+        problems.append(QStringLiteral("Il documento non ha un cliente dell'anagrafica"));
+        return;
+    }
+    const QString name = latinText(buyer.name, 80);
+    if (name.isEmpty()) {
+        problems.append(QStringLiteral("Il cliente non ha la denominazione") + kRegister);
+        return;
+    }
+    const QString who = QStringLiteral("Il cliente ") + name;
+    const bool home = countryOf(buyer.address) == QLatin1StringView("IT");
+    if (buyer.vatNumber.trimmed().isEmpty() && buyer.taxCode.trimmed().isEmpty())
+        problems.append(who + QStringLiteral(" non ha né partita IVA né codice fiscale") + kRegister);
+    if (home && !buyer.vatNumber.trimmed().isEmpty() && !isValidVatNumber(buyer.vatNumber))
+        problems.append(who + QStringLiteral(" ha una partita IVA non valida (\"") +
+                        buyer.vatNumber.trimmed() + QStringLiteral("\")") + kRegister);
+    checkTaxCode(buyer.taxCode, who, kRegister, problems);
+    checkAddress(buyer.address, who, kRegister, problems);
+    if (!matches(recipientCodeFor(buyer), "[A-Z0-9]{7}"))
+        problems.append(
+            who + QStringLiteral(" ha un codice destinatario non valido (\"") + buyer.recipientCode +
+            QStringLiteral("\"): servono 7 lettere o cifre, 0000000 se non ne ha uno") + kRegister);
+    const QString pec = buyer.pec.trimmed();
+    if (!pec.isEmpty() && !matches(pec, "[^@\\s]+@[^@\\s]+\\.[^@\\s]+"))
+        problems.append(who + QStringLiteral(" ha un indirizzo PEC non valido (\"") + pec +
+                        QStringLiteral("\")") + kRegister);
+}
+
+QString lineName(qsizetype index) {
+    return QStringLiteral("La riga %1").arg(index + 1);
+}
+
+void checkLines(const Invoice& invoice, QStringList& problems) {
+    if (invoice.lines.isEmpty()) {
+        problems.append(QStringLiteral("Il documento non ha righe"));
+        return;
+    }
+    QStringList codesWithoutNatura;
+    for (qsizetype i = 0; i < invoice.lines.size(); ++i) {
+        const Line& line = invoice.lines.at(i);
+        if (latinText(line.description, 1000).isEmpty())
+            problems.append(lineName(i) + QStringLiteral(" non ha la descrizione"));
+        if (!line.vatKnown) {
+            problems.append(lineName(i) + QStringLiteral(" non ha un codice IVA valido"));
+            continue;
+        }
+        if (line.rate < 0 || line.rate > 100)
+            problems.append(lineName(i) + QStringLiteral(" ha un'aliquota IVA non valida"));
+        if (line.rate == 0 && !containsCode(vatNatures(), line.natura) &&
+            !codesWithoutNatura.contains(line.vatDescription))
+            codesWithoutNatura.append(line.vatDescription);
+    }
+    for (const QString& code : codesWithoutNatura)
+        problems.append(
+            QStringLiteral("Il codice IVA \"") + code +
+            QStringLiteral("\" è allo 0% ma non ha la natura dell'operazione (Sistema, Codici IVA)"));
+}
+
+}  // namespace
+
+QStringList senderProblems(const Sender& sender) {
+    QStringList problems;
+    const QString who = QStringLiteral("L'azienda");
+    if (latinText(sender.name, 80).isEmpty())
+        problems.append(who + QStringLiteral(" non ha la ragione sociale") + kSettings);
+    if (sender.vatNumber.trimmed().isEmpty())
+        problems.append(who + QStringLiteral(" non ha la partita IVA") + kSettings);
+    else if (!isValidVatNumber(sender.vatNumber))
+        problems.append(who + QStringLiteral(" ha una partita IVA non valida (\"") +
+                        sender.vatNumber.trimmed() + QStringLiteral("\")") + kSettings);
+    checkTaxCode(sender.taxCode, who, kSettings, problems);
+    Address home = sender.address;
+    if (countryOf(home) != QLatin1StringView("IT"))
+        problems.append(who + QStringLiteral(" deve avere sede in Italia (nazione IT)") + kSettings);
+    checkAddress(home, who, kSettings, problems);
+    if (!containsCode(taxRegimes(), sender.taxRegime))
+        problems.append(who + QStringLiteral(" non ha il regime fiscale") + kSettings);
+    const QString office = sender.reaOffice.trimmed().toUpper();
+    const QString rea = sender.reaNumber.trimmed();
+    if (office.isEmpty() != rea.isEmpty())
+        problems.append(who +
+                        QStringLiteral(" deve indicare sia l'ufficio sia il numero REA, o nessuno dei due") +
+                        kSettings);
+    else if (!office.isEmpty() && !matches(office, "[A-Z]{2}"))
+        problems.append(who + QStringLiteral(" ha un ufficio REA non valido (\"") + sender.reaOffice +
+                        QStringLiteral("\"): serve la sigla della provincia") + kSettings);
+    return problems;
+}
+
+QStringList invoiceProblems(const Invoice& invoice) {
+    QStringList problems = senderProblems(invoice.sender);
+    if (!invoice.date.isValid())
+        problems.append(QStringLiteral("Il documento non ha la data"));
+    else if (invoice.date.year() < 1970)
+        problems.append(QStringLiteral("La data del documento è precedente al 1970"));
+    if (basicLatinText(invoice.number, 20).isEmpty())
+        problems.append(QStringLiteral("Il documento non ha il numero"));
+    checkBuyer(invoice.buyer, problems);
+    checkLines(invoice, problems);
+    return problems;
+}
+
+}  // namespace einvoice

@@ -1,0 +1,184 @@
+#include "einvoice/invoicexml.h"
+
+#include "einvoice/checkdigits.h"
+#include "einvoice/schematext.h"
+
+#include <QXmlStreamWriter>
+
+namespace einvoice {
+
+namespace {
+
+const QString kNamespace = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
+
+bool isHome(const Address& address) {
+    return countryOf(address) == QLatin1StringView("IT");
+}
+
+class Writer {
+public:
+    explicit Writer(QByteArray* out) : m_xml(out) { m_xml.setAutoFormatting(true); }
+
+    void start(const char* name) { m_xml.writeStartElement(QString::fromLatin1(name)); }
+    void end() { m_xml.writeEndElement(); }
+    void text(const char* name, const QString& value) {
+        m_xml.writeTextElement(QString::fromLatin1(name), value);
+    }
+    void optional(const char* name, const QString& value) {
+        if (!value.isEmpty()) text(name, value);
+    }
+
+    void document(const Invoice& invoice, const QString& progressive) {
+        m_xml.writeStartDocument();
+        m_xml.writeNamespace(kNamespace, QStringLiteral("p"));
+        m_xml.writeStartElement(kNamespace, QStringLiteral("FatturaElettronica"));
+        m_xml.writeAttribute(QStringLiteral("versione"), QStringLiteral("FPR12"));
+        header(invoice, progressive);
+        body(invoice);
+        m_xml.writeEndElement();
+        m_xml.writeEndDocument();
+    }
+
+private:
+    void header(const Invoice& invoice, const QString& progressive) {
+        const Sender& sender = invoice.sender;
+        const Buyer& buyer = invoice.buyer;
+        start("FatturaElettronicaHeader");
+        start("DatiTrasmissione");
+        fiscalId("IdTrasmittente", QStringLiteral("IT"), plainVatNumber(sender.vatNumber));
+        text("ProgressivoInvio", basicLatinText(progressive, 10));
+        text("FormatoTrasmissione", QStringLiteral("FPR12"));
+        const QString code = recipientCodeFor(buyer);
+        text("CodiceDestinatario", code);
+        if (code == kNoRecipient) optional("PECDestinatario", basicLatinText(buyer.pec, 256));
+        end();
+
+        start("CedentePrestatore");
+        start("DatiAnagrafici");
+        fiscalId("IdFiscaleIVA", QStringLiteral("IT"), plainVatNumber(sender.vatNumber));
+        optional("CodiceFiscale", plainTaxCode(sender.taxCode));
+        anagrafica(sender.name);
+        text("RegimeFiscale", sender.taxRegime);
+        end();
+        address("Sede", sender.address);
+        if (!sender.reaOffice.trimmed().isEmpty() && !sender.reaNumber.trimmed().isEmpty()) {
+            start("IscrizioneREA");
+            text("Ufficio", sender.reaOffice.trimmed().toUpper());
+            text("NumeroREA", basicLatinText(sender.reaNumber, 20));
+            text("StatoLiquidazione", QStringLiteral("LN"));
+            end();
+        }
+        end();
+
+        start("CessionarioCommittente");
+        start("DatiAnagrafici");
+        if (!buyer.vatNumber.trimmed().isEmpty())
+            fiscalId("IdFiscaleIVA", countryOf(buyer.address),
+                     isHome(buyer.address) ? plainVatNumber(buyer.vatNumber)
+                                           : basicLatinText(plainTaxCode(buyer.vatNumber), 28));
+        optional("CodiceFiscale", plainTaxCode(buyer.taxCode));
+        anagrafica(buyer.name);
+        end();
+        address("Sede", buyer.address);
+        end();
+        end();
+    }
+
+    void body(const Invoice& invoice) {
+        start("FatturaElettronicaBody");
+        start("DatiGenerali");
+        start("DatiGeneraliDocumento");
+        text("TipoDocumento", documentTypeCode(invoice.type));
+        text("Divisa", QStringLiteral("EUR"));
+        text("Data", invoice.date.toString(Qt::ISODate));
+        text("Numero", basicLatinText(invoice.number, 20));
+        text("ImportoTotaleDocumento", amountText(invoice.total));
+        end();
+        const QString corrected = basicLatinText(invoice.correctedNumber, 20);
+        if (invoice.type == DocumentType::CreditNote && !corrected.isEmpty()) {
+            start("DatiFattureCollegate");
+            text("IdDocumento", corrected);
+            if (invoice.correctedDate.isValid()) text("Data", invoice.correctedDate.toString(Qt::ISODate));
+            end();
+        }
+        end();
+
+        start("DatiBeniServizi");
+        int number = 0;
+        for (const Line& line : invoice.lines) {
+            start("DettaglioLinee");
+            text("NumeroLinea", QString::number(++number));
+            text("Descrizione", latinText(line.description, 1000));
+            // The schema has no negative quantity: a line taken back carries the sign on its price.
+            const bool negative = line.quantity < 0;
+            text("Quantita", preciseText(negative ? -line.quantity : line.quantity));
+            text("PrezzoUnitario", preciseText(negative ? -line.unitPrice : line.unitPrice));
+            text("PrezzoTotale", amountText(line.amount));
+            text("AliquotaIVA", amountText(line.rate));
+            if (line.rate == 0) optional("Natura", line.natura);
+            end();
+        }
+        for (const Summary& summary : invoice.summaries) {
+            start("DatiRiepilogo");
+            text("AliquotaIVA", amountText(summary.rate));
+            if (summary.rate == 0) optional("Natura", summary.natura);
+            text("ImponibileImporto", amountText(summary.taxable));
+            text("Imposta", amountText(summary.tax));
+            text("EsigibilitaIVA", QStringLiteral("I"));
+            if (summary.rate == 0) optional("RiferimentoNormativo", latinText(summary.vatDescription, 100));
+            end();
+        }
+        end();
+        end();
+    }
+
+    void fiscalId(const char* name, const QString& country, const QString& code) {
+        start(name);
+        text("IdPaese", country);
+        text("IdCodice", code);
+        end();
+    }
+
+    void anagrafica(const QString& name) {
+        start("Anagrafica");
+        text("Denominazione", latinText(name, 80));
+        end();
+    }
+
+    void address(const char* name, const Address& a) {
+        start(name);
+        text("Indirizzo", latinText(a.street, 60));
+        text("CAP", postcodeFor(a));
+        text("Comune", latinText(a.town, 60));
+        if (isHome(a)) optional("Provincia", a.province.trimmed().toUpper());
+        text("Nazione", countryOf(a));
+        end();
+    }
+
+    QXmlStreamWriter m_xml;
+};
+
+}  // namespace
+
+QString recipientCodeFor(const Buyer& buyer) {
+    const QString code = buyer.recipientCode.trimmed().toUpper();
+    if (!isHome(buyer.address) && (code.isEmpty() || code == kNoRecipient)) return kForeignRecipient;
+    return code.isEmpty() ? kNoRecipient : code;
+}
+
+QString postcodeFor(const Address& address) {
+    return isHome(address) ? address.postcode.trimmed() : QStringLiteral("00000");
+}
+
+QString countryOf(const Address& address) {
+    const QString country = address.country.trimmed().toUpper();
+    return country.isEmpty() ? QStringLiteral("IT") : country;
+}
+
+QByteArray invoiceXml(const Invoice& invoice, const QString& progressive) {
+    QByteArray out;
+    Writer(&out).document(invoice, progressive);
+    return out;
+}
+
+}  // namespace einvoice

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "einvoice/invoice.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace einvoice {
+
+// The FatturaPA file (format FPR12, for private parties) of one invoice or credit note, UTF-8.
+// Every text is escaped and cut to the length and characters the schema allows; the figures are
+// written as the invoice holds them. `progressive` is the sender's progressive of the file.
+QByteArray invoiceXml(const Invoice& invoice, const QString& progressive);
+
+// The recipient code a buyer abroad gets when none was given, and the code of "no code" at home.
+inline const QString kForeignRecipient = QStringLiteral("XXXXXXX");
+inline const QString kNoRecipient = QStringLiteral("0000000");
+
+// The texts the file will carry for the buyer's code, postcode and country: a buyer abroad has
+// no Italian postcode or recipient code, so the schema's placeholders stand in.
+QString recipientCodeFor(const Buyer& buyer);
+QString postcodeFor(const Address& address);
+QString countryOf(const Address& address);
+
+}  // namespace einvoice

@@ -1,0 +1,158 @@
+#include "einvoice/arithmeticchecks.h"
+#include "einvoice/invoicechecks.h"
+#include "einvoice/invoicexml.h"
+#include "sampleinvoice.h"
+
+#include <gtest/gtest.h>
+
+using namespace einvoice;
+using einvoice_test::fileProblems;
+using einvoice_test::sampleInvoice;
+
+namespace {
+
+std::string joined(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+TEST(InvoiceXml, TheSchemaIsShippedAndLoads) {
+    ASSERT_TRUE(einvoice_test::builtSchema().isLoaded())
+        << einvoice_test::builtSchema().loadError().toStdString();
+}
+
+TEST(InvoiceXml, AwkwardTextsGiveValidFiles) {
+    Invoice invoice = sampleInvoice();
+    invoice.buyer.name = QStringLiteral("Bianchi & <Figli> \"L\u2019Ape\" \U0001F41D ") + QString(300, u'z');
+    invoice.buyer.address.street = QString(200, u'V');
+    invoice.lines[0].description =
+        QStringLiteral("Riga con ]]> & < > ' \" e \U0001F600\n") + QString(1200, u'd');
+    invoice.sender.name = QString(120, u'S');
+    invoice.sender.reaOffice = QStringLiteral("mi");
+    invoice.sender.reaNumber = QStringLiteral("123456");
+    invoice.buyer.pec = QStringLiteral("bianchi@pec.it");
+    ASSERT_TRUE(invoiceProblems(invoice).isEmpty()) << joined(invoiceProblems(invoice));
+    EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
+    const QByteArray xml = invoiceXml(invoice, QStringLiteral("00001"));
+    EXPECT_TRUE(xml.contains("<Denominazione>Bianchi &amp; &lt;Figli&gt; &quot;L'Ape&quot; zzz"))
+        << xml.constData();
+    EXPECT_TRUE(xml.contains("<PECDestinatario>bianchi@pec.it</PECDestinatario>"));
+    EXPECT_TRUE(xml.contains("<Ufficio>MI</Ufficio>"));
+}
+
+TEST(InvoiceXml, CreditNoteNamesTheInvoiceItCorrects) {
+    Invoice note = sampleInvoice();
+    note.type = DocumentType::CreditNote;
+    note.correctedNumber = QStringLiteral("26-00007");
+    note.correctedDate = QDate(2026, 2, 1);
+    EXPECT_TRUE(fileProblems(note).isEmpty()) << joined(fileProblems(note));
+    const QString xml = QString::fromUtf8(invoiceXml(note, QStringLiteral("00002")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<TipoDocumento>TD04</TipoDocumento>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<IdDocumento>26-00007</IdDocumento>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Data>2026-02-01</Data>")));
+}
+
+TEST(InvoiceXml, NegativeQuantityCarriesTheSignOnThePrice) {
+    Invoice invoice = sampleInvoice();
+    invoice.lines = {{QStringLiteral("Reso"), -2, 25, -50, 22, {}, QStringLiteral("IVA 22%")},
+                     {QStringLiteral("Omaggio"), 1, 0, 0, 22, {}, QStringLiteral("IVA 22%")}};
+    invoice.summaries = {{22, {}, QStringLiteral("IVA 22%"), -50, -11}};
+    invoice.total = -61;
+    EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
+    const QByteArray xml = invoiceXml(invoice, QStringLiteral("00003"));
+    EXPECT_TRUE(xml.contains("<Quantita>2.00</Quantita>"));
+    EXPECT_TRUE(xml.contains("<PrezzoUnitario>-25.00</PrezzoUnitario>"));
+}
+
+TEST(InvoiceXml, ForeignBuyerGetsThePlaceholders) {
+    Invoice invoice = sampleInvoice();
+    invoice.buyer.vatNumber = QStringLiteral("DE123456789");
+    invoice.buyer.address = {QStringLiteral("Hauptstraße 5"), QStringLiteral("D-80331"),
+                             QStringLiteral("München"), QStringLiteral("BY"), QStringLiteral("de")};
+    ASSERT_TRUE(invoiceProblems(invoice).isEmpty()) << joined(invoiceProblems(invoice));
+    EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
+    const QByteArray xml = invoiceXml(invoice, QStringLiteral("00004"));
+    EXPECT_TRUE(xml.contains("<CodiceDestinatario>XXXXXXX</CodiceDestinatario>"));
+    EXPECT_TRUE(xml.contains("<CAP>00000</CAP>"));
+}
+
+TEST(InvoiceChecks, BadInputIsNamedInTheUsersWords) {
+    struct Case {
+        const char* name;
+        std::function<void(Invoice&)> spoil;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"customer without numbers", [](Invoice& i) { i.buyer.vatNumber.clear(); },
+         QStringLiteral("Il cliente Bianchi S.r.l. non ha né partita IVA né codice fiscale (Anagrafiche)")},
+        {"company without VAT number", [](Invoice& i) { i.sender.vatNumber = QStringLiteral(" "); },
+         QStringLiteral("L'azienda non ha la partita IVA (Sistema, Impostazioni)")},
+        {"wrong check digit", [](Invoice& i) { i.buyer.vatNumber = QStringLiteral("12345678901"); },
+         QStringLiteral(
+             "Il cliente Bianchi S.r.l. ha una partita IVA non valida (\"12345678901\") (Anagrafiche)")},
+        {"no lines",
+         [](Invoice& i) {
+             i.lines.clear();
+             i.summaries.clear();
+         },
+         QStringLiteral("Il documento non ha righe")},
+        {"0% without Natura",
+         [](Invoice& i) {
+             i.lines[0].rate = 0;
+             i.lines[0].vatDescription = QStringLiteral("Esente");
+         },
+         QStringLiteral(
+             "Il codice IVA \"Esente\" è allo 0% ma non ha la natura dell'operazione (Sistema, Codici IVA)")},
+        {"postcode", [](Invoice& i) { i.buyer.address.postcode = QStringLiteral("1012"); },
+         QStringLiteral(
+             "Il cliente Bianchi S.r.l. ha un CAP non valido (\"1012\"): servono 5 cifre (Anagrafiche)")},
+        {"recipient code", [](Invoice& i) { i.buyer.recipientCode = QStringLiteral("ABC"); },
+         QStringLiteral(
+             "Il cliente Bianchi S.r.l. ha un codice destinatario non valido (\"ABC\"): servono 7 lettere o "
+             "cifre, 0000000 se non ne ha uno (Anagrafiche)")},
+        {"emoji name", [](Invoice& i) { i.buyer.name = QStringLiteral("\U0001F600"); },
+         QStringLiteral("Il cliente non ha la denominazione (Anagrafiche)")},
+        {"no customer", [](Invoice& i) { i.buyer = {}; },
+         QStringLiteral("Il documento non ha un cliente dell'anagrafica")},
+        {"REA half given", [](Invoice& i) { i.sender.reaOffice = QStringLiteral("MI"); },
+         QStringLiteral(
+             "L'azienda deve indicare sia l'ufficio sia il numero REA, o nessuno dei due (Sistema, "
+             "Impostazioni)")},
+    };
+    for (const Case& c : cases) {
+        Invoice invoice = sampleInvoice();
+        c.spoil(invoice);
+        const QStringList problems = invoiceProblems(invoice);
+        EXPECT_TRUE(problems.contains(c.expected)) << c.name << ":\n" << joined(problems);
+    }
+    EXPECT_TRUE(invoiceProblems(sampleInvoice()).isEmpty());
+}
+
+TEST(ArithmeticChecks, CatchFiguresThatDoNotAddUp) {
+    struct Case {
+        const char* code;
+        std::function<void(Invoice&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"00400", [](Invoice& i) { i.lines[0].rate = 0; }},
+        {"00401", [](Invoice& i) { i.summaries[0].rate = 0; }},
+        {"00419", [](Invoice& i) { i.summaries[0].rate = 10, i.summaries[0].tax = 10; }},
+        {"00421", [](Invoice& i) { i.summaries[0].tax = 22.02; }},
+        {"00422", [](Invoice& i) { i.summaries[0].taxable = 101.5, i.summaries[0].tax = 22.33; }},
+        {"00423", [](Invoice& i) { i.lines[0].amount = 100.02; }},
+        {"00417", [](Invoice& i) { i.buyer.vatNumber.clear(); }},
+        {"00305", [](Invoice& i) { i.buyer.vatNumber = QStringLiteral("12345678901"); }},
+        {"00427", [](Invoice& i) { i.buyer.recipientCode = QStringLiteral("ABCDEF"); }},
+    };
+    for (const Case& c : cases) {
+        Invoice invoice = sampleInvoice();
+        c.spoil(invoice);
+        const QStringList problems = arithmeticProblems(invoiceXml(invoice, QStringLiteral("1")));
+        const bool found = std::any_of(problems.cbegin(), problems.cend(), [&](const QString& p) {
+            return p.startsWith(QLatin1StringView(c.code));
+        });
+        EXPECT_TRUE(found) << c.code << ": " << joined(problems);
+    }
+    EXPECT_TRUE(arithmeticProblems(invoiceXml(sampleInvoice(), QStringLiteral("1"))).isEmpty());
+}
