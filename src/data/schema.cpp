@@ -87,6 +87,27 @@ const char* const kMainVersion1[] = {
     "pn_Uscita_Euro REAL, pn_Note TEXT COLLATE FOLD)",
 };
 
+// Version 4: what the electronic invoice needs. The company's province, country, tax regime, REA
+// registration and the progressive of the next file; the customers' recipient code, PEC address,
+// province and country; the Natura of the VAT codes at 0%; the invoice a credit note corrects.
+// The VAT code the program creates as "Esente art. 10" is an exempt operation (N4).
+const char* const kMainVersion4[] = {
+    "ALTER TABLE Impostazione ADD COLUMN imp_Provincia TEXT",
+    "ALTER TABLE Impostazione ADD COLUMN imp_Nazione TEXT DEFAULT 'IT'",
+    "ALTER TABLE Impostazione ADD COLUMN imp_Regime_Fiscale TEXT DEFAULT 'RF01'",
+    "ALTER TABLE Impostazione ADD COLUMN imp_REA_Ufficio TEXT",
+    "ALTER TABLE Impostazione ADD COLUMN imp_REA_Numero TEXT",
+    "ALTER TABLE Impostazione ADD COLUMN imp_Progressivo_Invio INTEGER DEFAULT 1",
+    "ALTER TABLE Anagrafica ADD COLUMN anag_Codice_Destinatario TEXT DEFAULT '0000000'",
+    "ALTER TABLE Anagrafica ADD COLUMN anag_PEC TEXT",
+    "ALTER TABLE Anagrafica ADD COLUMN anag_Provincia TEXT",
+    "ALTER TABLE Anagrafica ADD COLUMN anag_Nazione TEXT DEFAULT 'IT'",
+    "ALTER TABLE IVA ADD COLUMN IVA_Natura TEXT",
+    "ALTER TABLE NotaCredito ADD COLUMN fat_Numero_Fattura_Rettificata TEXT",
+    "ALTER TABLE NotaCredito ADD COLUMN fat_Data_Fattura_Rettificata DATE",
+    "UPDATE IVA SET IVA_Natura = 'N4' WHERE IVA_Aliquota = 0 AND IVA_Descrizione = 'Esente art. 10'",
+};
+
 const char* const kLogVersion1[] = {
     "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
@@ -103,6 +124,7 @@ const char* const kMainFirstContents[] = {
     "10')",
     "INSERT INTO Pagamenti (pag_Codice, pag_Descrizione) VALUES ('01', 'Rimessa diretta'), "
     "('02', 'Bonifico bancario 30 gg'), ('03', 'Ri.Ba. 30/60 gg')",
+    "UPDATE IVA SET IVA_Natura = 'N4' WHERE IVA_Aliquota = 0",
 };
 
 template <size_t N>
@@ -113,7 +135,7 @@ Migration statements(const char* const (&list)[N]) {
 }
 
 const std::vector<Migration>& mainMigrations() {
-    static const std::vector<Migration> migrations = {statements(kMainVersion1)};
+    static const std::vector<Migration> migrations = {statements(kMainVersion1), statements(kMainVersion4)};
     return migrations;
 }
 
