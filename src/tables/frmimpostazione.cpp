@@ -12,12 +12,16 @@
 #include "ui/screens.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <map>
 
 namespace tables {
 
@@ -44,26 +48,79 @@ frmImpostazione::frmImpostazione(QWidget* parent)
     m_command1->setObjectName(QStringLiteral("Command1"));
     connect(m_cmdRegistra, &skin::SkinableButton::Click, this, &frmImpostazione::cmdRegistra_Click);
     connect(m_command1, &skin::SkinableButton::Click, this, &frmImpostazione::Command1_Click);
-    resize(600, 490);
+    resize(600, 660);
 }
+
+namespace {
+
+// The rows of one frame of fields: a label on the left, the row's fields on the right.
+struct FieldRows {
+    QGridLayout* grid = new QGridLayout;
+    int row = -1;
+    QHBoxLayout* line = nullptr;
+
+    FieldRows() {
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(8);
+        grid->setColumnStretch(1, 1);
+    }
+
+    // A field with a label starts a row; one without joins the row before.
+    void add(QWidget* field, const QString& label, const QPalette& labels, bool stretch) {
+        if (!label.isEmpty()) {
+            auto* caption = new QLabel(label);
+            caption->setPalette(labels);
+            caption->setBuddy(field);
+            line = new QHBoxLayout;
+            line->setSpacing(6);
+            grid->addWidget(caption, ++row, 0);
+            grid->addLayout(line, row, 1);
+            // Takes the room only of a row of short fields: a long field's stretch wins over it.
+            line->addStretch(0);
+        }
+        line->insertWidget(line->count() - 1, field, stretch ? 1 : 0);
+    }
+};
+
+}  // namespace
 
 void frmImpostazione::buildFields() {
     QPalette labels = palette();
     labels.setColor(QPalette::WindowText, skin::kCaptionColor);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
-    grid->setColumnStretch(1, 1);
-    int row = -1;
-    QHBoxLayout* line = nullptr;
+    FieldRows main;
+    std::map<QString, FieldRows> groups;  // the frames, by caption
+    auto* outer = new QVBoxLayout(body());
+    outer->setContentsMargins(16, 14, 16, 12);
+    outer->addLayout(main.grid);
     for (const SettingsField& field : settingsFields()) {
+        FieldRows* rows = &main;
+        if (!field.group.isEmpty()) {
+            const auto [group, added] = groups.try_emplace(field.group);
+            if (added) {
+                auto* frame = new QGroupBox(field.group);
+                frame->setObjectName(QStringLiteral("fraFatturazioneElettronica"));
+                frame->setPalette(labels);
+                frame->setLayout(group->second.grid);
+                outer->addSpacing(6);
+                outer->addWidget(frame);
+            }
+            rows = &group->second;
+        }
         if (field.kind == SettingsField::Kind::Check) {
             auto* box = new QCheckBox(field.label);
             box->setObjectName(field.objectName);
             box->setPalette(labels);
-            grid->addWidget(box, ++row, 1);
+            rows->grid->addWidget(box, ++rows->row, 1);
             m_checks.insert(field.column, box);
+            continue;
+        }
+        if (field.kind == SettingsField::Kind::Choice) {
+            auto* list = new QComboBox;
+            list->setObjectName(field.objectName);
+            for (const auto& [code, caption] : field.choices) list->addItem(caption, code);
+            m_choices.insert(field.column, list);
+            rows->add(list, field.label, labels, true);
             continue;
         }
         auto* edit = new QLineEdit;
@@ -71,19 +128,20 @@ void frmImpostazione::buildFields() {
         edit->setMaxLength(field.maxLength);
         if (field.maxLength <= 8) edit->setFixedWidth(fieldWidth(edit, field.maxLength));
         if (field.highlighted) edit->installEventFilter(this);
-        m_texts.insert(field.column, edit);
-        if (!field.label.isEmpty()) {
-            auto* label = new QLabel(field.label);
-            label->setPalette(labels);
-            label->setBuddy(edit);
-            line = new QHBoxLayout;
-            line->setSpacing(6);
-            grid->addWidget(label, ++row, 0);
-            grid->addLayout(line, row, 1);
-            // Takes the room only of a row of short fields: a long field's stretch wins over it.
-            line->addStretch(0);
+        if (field.digitsOnly)
+            edit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        if (field.entryWarning) {
+            const auto warning = field.entryWarning;
+            connect(edit, &QLineEdit::editingFinished, this, [edit, warning] {
+                const QString text = warning(edit->text());
+                if (!text.isEmpty())
+                    platform::dialogs().message(text, platform::appState().TitoloApplicazione,
+                                                platform::Icon::Information);
+            });
         }
-        line->insertWidget(line->count() - 1, edit, field.maxLength <= 8 ? 0 : 1);
+        m_texts.insert(field.column, edit);
+        rows->add(edit, field.label, labels, field.maxLength > 8);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cmdRegistra);
@@ -91,9 +149,6 @@ void frmImpostazione::buildFields() {
     buttons->addWidget(m_command1);
     for (auto* b : {m_cmdRegistra, m_command1}) b->setFixedWidth(110);
 
-    auto* outer = new QVBoxLayout(body());
-    outer->setContentsMargins(16, 14, 16, 12);
-    outer->addLayout(grid);
     outer->addStretch(1);
     outer->addLayout(buttons);
 }
@@ -107,6 +162,8 @@ void frmImpostazione::load() {
             it.value()->setText(values.value(it.key()).toString());
         for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
             it.value()->setChecked(values.value(it.key()).toBool());
+        for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it)
+            it.value()->setCurrentIndex(qMax(0, it.value()->findData(values.value(it.key()))));
     });
 }
 
@@ -118,6 +175,8 @@ void frmImpostazione::cmdRegistra_Click() {
             values.insert(it.key(), it.value()->text());
         for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
             values.insert(it.key(), it.value()->isChecked());
+        for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it)
+            values.insert(it.key(), it.value()->currentData().toString());
         const auto db = openMainDatabase();
         saveSettings(*db, values);
     });

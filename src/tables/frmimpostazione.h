@@ -5,6 +5,7 @@
 #include <QHash>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 namespace skin {
@@ -14,7 +15,9 @@ class SkinableButton;
 namespace tables {
 
 // The settings screen: the company's name, address, tax numbers and bank data printed on the
-// documents, and the two printing switches, all in the one settings record. "Registra" saves and
+// documents, the two printing switches and, in their own frame, the data of the electronic
+// invoice, all in the one settings record. A VAT number or tax code failing its check is warned
+// about when left, and saved all the same. "Registra" saves and
 // asks for a restart (the switches are read at start-up); "Chiudi" closes without saving.
 class frmImpostazione : public skin::SkinnedScreen {
     Q_OBJECT
@@ -31,8 +34,9 @@ protected:
 private:
     void buildFields();
 
-    QHash<QString, QLineEdit*> m_texts;   // by column
-    QHash<QString, QCheckBox*> m_checks;  // by column
+    QHash<QString, QLineEdit*> m_texts;    // by column
+    QHash<QString, QCheckBox*> m_checks;   // by column
+    QHash<QString, QComboBox*> m_choices;  // by column
     skin::SkinableButton* m_cmdRegistra;
     skin::SkinableButton* m_command1;
 };

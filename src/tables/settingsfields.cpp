@@ -1,5 +1,8 @@
 #include "tables/settingsfields.h"
 
+#include "einvoice/checkdigits.h"
+#include "einvoice/codelists.h"
+
 namespace tables {
 
 namespace {
@@ -12,6 +15,26 @@ SettingsField text(const char* label, const char* objectName, int maxLength, con
             QString::fromUtf8(column),
             maxLength,
             highlighted};
+}
+
+SettingsField withWarning(SettingsField field, QString (*warning)(const QString&)) {
+    field.entryWarning = warning;
+    return field;
+}
+
+SettingsField electronic(SettingsField field, bool digitsOnly = false) {
+    field.group = kElectronicInvoiceGroup;
+    field.digitsOnly = digitsOnly;
+    return field;
+}
+
+SettingsField taxRegime() {
+    SettingsField field{SettingsField::Kind::Choice, QStringLiteral("Regime fiscale"),
+                        QStringLiteral("cboRegimeFiscale"), QStringLiteral("imp_Regime_Fiscale")};
+    field.group = kElectronicInvoiceGroup;
+    for (const einvoice::NamedCode& regime : einvoice::taxRegimes())
+        field.choices.append({regime.code, regime.code + QStringLiteral(" - ") + regime.name});
+    return field;
 }
 
 SettingsField check(const char* label, const char* objectName, const char* column) {
@@ -27,8 +50,10 @@ const QList<SettingsField>& settingsFields() {
         text("Indirizzo", "txtIndirizzo", 255, "imp_Indirizzo", true),
         text("Cap - Località", "txtCap", 8, "imp_CAP", true),
         text("", "txtLocalita", 120, "imp_Localita", true),
-        text("Partita IVA", "txtPartitaIVA", 25, "imp_Partita_Iva", true),
-        text("Codice Fiscale", "txtCodiceFiscale", 25, "imp_Codice_Fiscale"),
+        withWarning(text("Partita IVA", "txtPartitaIVA", 25, "imp_Partita_Iva", true),
+                    &einvoice::vatNumberCheckWarning),
+        withWarning(text("Codice Fiscale", "txtCodiceFiscale", 25, "imp_Codice_Fiscale"),
+                    &einvoice::taxCodeCheckWarning),
         text("Camera di Commercio", "txtCameraCommercio", 25, "imp_Camera_Commercio"),
         check("Stampa Intestazione in Fatture e Preventivi", "chkIntestazione", "imp_Stampa_Intestazione"),
         text("Banca", "txtBanca", 120, "imp_Banca"),
@@ -38,6 +63,13 @@ const QList<SettingsField>& settingsFields() {
         text("", "txtCIN", 8, "imp_CIN"),
         text("Codice IBAN", "txtPath", 255, "imp_Path_Acroread"),
         check("Stampa Dati Bancari in Fattura", "chkStampaBanca", "imp_Stampa_Banca"),
+        electronic(text("Provincia - Nazione", "txtProvincia", 2, "imp_Provincia")),
+        electronic(text("", "txtNazione", 2, "imp_Nazione")),
+        taxRegime(),
+        electronic(text("Ufficio e numero REA", "txtREAUfficio", 2, "imp_REA_Ufficio")),
+        electronic(text("", "txtREANumero", 20, "imp_REA_Numero")),
+        electronic(text("Prossimo progressivo di invio", "txtProgressivoInvio", 5, "imp_Progressivo_Invio"),
+                   true),
     };
     return fields;
 }

@@ -10,6 +10,13 @@ namespace {
 
 const QString kStatement = QStringLiteral("select * from impostazione");
 
+// A stored code the list does not offer (none stored yet) reads as the list's first, its default.
+QString choiceOf(const SettingsField& field, const QVariant& stored) {
+    for (const auto& [code, caption] : field.choices)
+        if (code == stored.toString()) return code;
+    return field.choices.isEmpty() ? QString() : field.choices.first().first;
+}
+
 }  // namespace
 
 SettingsValues readSettings(data::Database& database) {
@@ -19,6 +26,8 @@ SettingsValues readSettings(data::Database& database) {
         const QVariant stored = rs->isEmpty() ? QVariant() : rs->value(field.column);
         if (field.kind == SettingsField::Kind::Check)
             values.insert(field.column, !stored.isNull() && stored.toLongLong() != 0);
+        else if (field.kind == SettingsField::Kind::Choice)
+            values.insert(field.column, choiceOf(field, stored));
         else
             values.insert(field.column, stored.isNull() ? QString() : stored.toString());
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -160,4 +161,66 @@ TEST_F(FrmImpostazioneTest, OnlyTheCompanyFieldsTakeTheFocusLook) {
         text(screen.get(), "txtCIN")->setFocus();
         EXPECT_FALSE(field->font().bold()) << name << " after leaving";
     }
+}
+
+TEST_F(FrmImpostazioneTest, ElectronicInvoiceFrameStartsFromTheDefaultsAndSaves) {
+    const auto screen = openScreen();
+    auto* regime = screen->findChild<QComboBox*>(QStringLiteral("cboRegimeFiscale"));
+    ASSERT_NE(regime, nullptr);
+    EXPECT_EQ(regime->currentData().toString(), QStringLiteral("RF01"));
+    EXPECT_EQ(regime->currentText(), QStringLiteral("RF01 - Ordinario"));
+    EXPECT_EQ(text(screen.get(), "txtNazione")->text(), QStringLiteral("IT"));
+    EXPECT_EQ(text(screen.get(), "txtProgressivoInvio")->text(), QStringLiteral("1"));
+    EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("fraFatturazioneElettronica")), nullptr);
+
+    text(screen.get(), "txtProvincia")->setText(QStringLiteral("MI"));
+    text(screen.get(), "txtREAUfficio")->setText(QStringLiteral("MI"));
+    text(screen.get(), "txtREANumero")->setText(QStringLiteral("1234567"));
+    QLineEdit* progressive = text(screen.get(), "txtProgressivoInvio");
+    progressive->clear();
+    QTest::keyClicks(progressive, QStringLiteral("4a2"));
+    regime->setCurrentIndex(regime->findData(QStringLiteral("RF19")));
+    click(screen.get(), "cmdRegistra");
+
+    EXPECT_EQ(stored(QStringLiteral("imp_Provincia")).toString(), QStringLiteral("MI"));
+    EXPECT_EQ(stored(QStringLiteral("imp_REA_Numero")).toString(), QStringLiteral("1234567"));
+    EXPECT_EQ(stored(QStringLiteral("imp_Regime_Fiscale")).toString(), QStringLiteral("RF19"));
+    EXPECT_EQ(stored(QStringLiteral("imp_Progressivo_Invio")).toInt(), 42);
+}
+
+TEST_F(FrmImpostazioneTest, ANumberFailingItsCheckIsWarnedAboutAndSavedAllTheSame) {
+    const auto screen = openScreen();
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    struct Case {
+        const char* field;
+        const char* typed;
+        QString warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"txtPartitaIVA", "01234567890",
+         QStringLiteral("La partita IVA inserita non è corretta: la cifra di controllo non corrisponde.")},
+        {"txtPartitaIVA", "01234567897", QString()},
+        {"txtCodiceFiscale", "RSSMRA85T10A562T",
+         QStringLiteral("Il codice fiscale inserito non è corretto: il carattere di controllo non corrisponde.")},
+        {"txtCodiceFiscale", "RSSMRA85T10A562S", QString()},
+    };
+    for (const Case& c : cases) {
+        const qsizetype before = dialogs.shown().size();
+        QLineEdit* field = text(screen.get(), c.field);
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        text(screen.get(), "txtBanca")->setFocus();
+        if (c.warning.isEmpty()) {
+            EXPECT_EQ(dialogs.shown().size(), before) << c.typed;
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), before + 1) << c.typed;
+            EXPECT_EQ(dialogs.last().text, c.warning);
+            EXPECT_EQ(dialogs.last().icon, platform::Icon::Information);
+        }
+    }
+    text(screen.get(), "txtPartitaIVA")->setText(QStringLiteral("01234567890"));
+    click(screen.get(), "cmdRegistra");
+    EXPECT_EQ(stored(QStringLiteral("imp_Partita_Iva")).toString(), QStringLiteral("01234567890"));
 }

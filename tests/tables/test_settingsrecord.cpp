@@ -32,8 +32,8 @@ TEST_F(SettingsRecordTest, NullColumnsReadAsEmptyTextAndFalse) {
         ASSERT_TRUE(values.contains(field.column)) << field.column.toStdString();
         if (field.kind == SettingsField::Kind::Check)
             EXPECT_EQ(values.value(field.column), QVariant(false));
-        else
-            EXPECT_EQ(values.value(field.column), QVariant(QString()));
+        else if (stored(field.column).isNull())
+            EXPECT_EQ(values.value(field.column), QVariant(QString())) << field.column.toStdString();
     }
 }
 
