@@ -1,6 +1,7 @@
 #include "tables/codetableeditor.h"
 
 #include "data/dberror.h"
+#include "einvoice/codelists.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "skin/skinableform.h"
@@ -20,11 +21,22 @@ namespace tables {
 
 namespace {
 
-std::vector<ui::GridColumn> codeTableColumns() {
-    return {
+std::vector<ui::GridColumn> codeTableColumns(const CodeTableParameters& parameters) {
+    std::vector<ui::GridColumn> columns = {
         ui::GridColumn(QStringLiteral("ID"), QStringLiteral("Codice")).withWidth(70).withMaxLength(2),
         ui::GridColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")).withMaxLength(40),
     };
+    if (!parameters.natureColumn.isEmpty()) {
+        // None is a choice too: only the 0% codes need a Natura.
+        ui::ValueList natures;
+        natures.add(QVariant(), QString());
+        for (const einvoice::NamedCode& nature : einvoice::vatNatures())
+            natures.add(nature.code, nature.code + QStringLiteral(" - ") + nature.name);
+        columns[ColDescrizioneTabella] = columns[ColDescrizioneTabella].withWidth(220);
+        columns.push_back(ui::GridColumn(QStringLiteral("NATURA"), QStringLiteral("Natura (solo IVA 0%)"))
+                              .withValueList(natures));
+    }
+    return columns;
 }
 
 void refuseTable(const QString& table, const QString& reason) {
@@ -51,7 +63,7 @@ CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
       m_parameters(kind.parameters),
       m_TDBGrid1(new ui::DataGrid) {
     m_TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    m_TDBGrid1->setColumns(codeTableColumns());
+    m_TDBGrid1->setColumns(codeTableColumns(m_parameters));
     QTableView* view = m_TDBGrid1->view();
     view->verticalHeader()->setVisible(true);
     view->horizontalHeader()->setStretchLastSection(true);
@@ -64,7 +76,7 @@ CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_TDBGrid1);
-    resize(460, 380);
+    resize(m_parameters.natureColumn.isEmpty() ? 460 : 760, 380);
 }
 
 // The grid goes first, while the editor its hooks call is still whole: the window's own teardown

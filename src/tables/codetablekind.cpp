@@ -7,7 +7,7 @@ const CodeTableKind& codiciIva() {
         QStringLiteral("frmIVA"),
         QStringLiteral("Codici IVA"),
         {QStringLiteral("[IVA]"), QStringLiteral("IVA"), QStringLiteral("IVA_Descrizione"),
-         QStringLiteral("IVA_Aliquota"), true, false},
+         QStringLiteral("IVA_Aliquota"), true, false, QStringLiteral("IVA_Natura")},
         false};
     return kind;
 }

@@ -7,8 +7,13 @@ namespace tables {
 QString codeTableStatement(const CodeTableParameters& p) {
     if (!common::isSqlName(p.sNomeTabella) || !common::isSqlName(p.sID) || !common::isSqlName(p.sDescrizione))
         return {};
+    if (!p.natureColumn.isEmpty() && !common::isSqlName(p.natureColumn)) return {};
+    const QString nature = p.natureColumn.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" , ") + p.natureColumn + QStringLiteral(" as NATURA");
     return QStringLiteral("select ") + p.sID + QStringLiteral(" as ID , ") + p.sDescrizione +
-           QStringLiteral(" as DESCRIZIONE from ") + p.sNomeTabella + QStringLiteral(" order by ") + p.sID;
+           QStringLiteral(" as DESCRIZIONE") + nature + QStringLiteral(" from ") + p.sNomeTabella +
+           QStringLiteral(" order by ") + p.sID;
 }
 
 }  // namespace tables

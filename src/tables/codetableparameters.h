@@ -13,10 +13,14 @@ struct CodeTableParameters {
     QString sID;           // the code column, also the order of the rows
     bool b_Codice_Visibile = true;
     bool bCodiceNumerico = false;  // only digits may be typed into the code column
+    // The VAT codes' Natura (the nature of an operation without VAT), chosen from its list in a
+    // third column; empty for the tables without one.
+    QString natureColumn;
 };
 
-// "select <sID> as ID , <sDescrizione> as DESCRIZIONE from <sNomeTabella> order by <sID>"; empty text
-// when a name is not a plain table or column name, so nothing but names ever reaches the statement.
+// "select <sID> as ID , <sDescrizione> as DESCRIZIONE from <sNomeTabella> order by <sID>", with
+// " , <natureColumn> as NATURA" after the description when there is one; empty text when a name
+// is not a plain table or column name, so nothing but names ever reaches the statement.
 QString codeTableStatement(const CodeTableParameters& parameters);
 
 }  // namespace tables

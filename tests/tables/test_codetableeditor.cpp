@@ -59,10 +59,9 @@ TEST_F(CodeTableEditorTest, CodiciIvaShowsTheRatesInOrderWithBothColumns) {
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Codici IVA")) << "the frame's caption replaces sTitolo";
     EXPECT_EQ(editor->parentWidget()->pos(), QPoint(0, 0));
     ui::DataGrid* grid = editor->grid();
-    EXPECT_EQ(
-        grid->recordSource(),
-        QStringLiteral(
-            "select IVA_Aliquota as ID , IVA_Descrizione as DESCRIZIONE from [IVA] order by IVA_Aliquota"));
+    EXPECT_EQ(grid->recordSource(), QStringLiteral("select IVA_Aliquota as ID , IVA_Descrizione as "
+                                                   "DESCRIZIONE , IVA_Natura as NATURA from [IVA] order "
+                                                   "by IVA_Aliquota"));
     EXPECT_EQ(column(grid, ColCodiceTabella), (QStringList{"0", "4", "5", "10", "22"}));
     EXPECT_EQ(column(grid, ColDescrizioneTabella).last(), QStringLiteral("Aliquota ordinaria 22%"));
     EXPECT_FALSE(grid->view()->isColumnHidden(ColCodiceTabella));
@@ -80,6 +79,7 @@ TEST_F(CodeTableEditorTest, CodiciIvaShowsTheRatesInOrderWithBothColumns) {
     // A letter is no rate: the row is refused with the reason rather than dropped in silence.
     typeInCell(grid, newRow, ColDescrizioneTabella, QStringLiteral("Prova"));
     press(Qt::Key_Return);
+    press(Qt::Key_Return);  // past the Natura column, out of the row
     ASSERT_EQ(m_dialogs.shown().size(), 1);
     EXPECT_TRUE(m_dialogs.last().text.startsWith(QStringLiteral("Il dato inserito non può essere salvato.")))
         << m_dialogs.last().text.toStdString();
@@ -210,4 +210,23 @@ TEST_F(CodeTableEditorTest, ClosingWithARowBeingTypedChecksItOnce) {
         m_dialogs.last().text,
         QStringLiteral("Il campo Descrizione è obbligatorio.\r\nIl dato inserito non può essere salvato."));
     EXPECT_EQ(payments(), 3);
+}
+
+TEST_F(CodeTableEditorTest, TheVatCodesTakeTheirNaturaFromItsList) {
+    ui::DataGrid* grid = open(codiciIva())->grid();
+    ASSERT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->view()->model()->headerData(2, Qt::Horizontal).toString(),
+              QStringLiteral("Natura (solo IVA 0%)"));
+    EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("N4 - Esenti"));  // the 0% code the program made
+    EXPECT_EQ(grid->cellText(4, 2), QString());
+    const ui::ValueList& natures = grid->column(2).valueList;
+    EXPECT_EQ(natures.size(), 22);  // none and the 21 natures
+    EXPECT_EQ(natures.indexOf(QStringLiteral("N6.9")), 20);
+
+    m_dialogs.answer(platform::Answer::Yes);
+    grid->setCurrentCell(0, 2);
+    grid->setCellValue(0, 2, QStringLiteral("N2.2"));
+    ASSERT_TRUE(grid->commitRow());
+    EXPECT_EQ(scalar(QStringLiteral("select IVA_Natura from IVA where IVA_Aliquota = 0")).toString(),
+              QStringLiteral("N2.2"));
 }

@@ -7,10 +7,10 @@
 using namespace tables;
 
 TEST(CodeTableStatement, IsBuiltFromTheLaunchersParameters) {
-    EXPECT_EQ(
-        codeTableStatement(codiciIva().parameters),
-        QStringLiteral(
-            "select IVA_Aliquota as ID , IVA_Descrizione as DESCRIZIONE from [IVA] order by IVA_Aliquota"));
+    EXPECT_EQ(codeTableStatement(codiciIva().parameters),
+              QStringLiteral("select IVA_Aliquota as ID , IVA_Descrizione as DESCRIZIONE , IVA_Natura as "
+                             "NATURA from [IVA] order "
+                             "by IVA_Aliquota"));
     EXPECT_EQ(
         codeTableStatement(tipiPagamento().parameters),
         QStringLiteral(
@@ -34,6 +34,7 @@ TEST(CodeTableStatement, AcceptsNothingButNames) {
     EXPECT_TRUE(
         with([](auto& p) { p.sID = QStringLiteral("1 union select * from Impostazione"); }).isEmpty());
     EXPECT_TRUE(with([](auto& p) { p.sDescrizione = QString(); }).isEmpty());
+    EXPECT_TRUE(with([](auto& p) { p.natureColumn = QStringLiteral("IVA_Natura from IVA --"); }).isEmpty());
 }
 
 TEST(CodeTableKeys, CapitalsOrDigitsInTheCodeColumnOnly) {

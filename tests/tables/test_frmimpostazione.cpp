@@ -202,7 +202,8 @@ TEST_F(FrmImpostazioneTest, ANumberFailingItsCheckIsWarnedAboutAndSavedAllTheSam
          QStringLiteral("La partita IVA inserita non è corretta: la cifra di controllo non corrisponde.")},
         {"txtPartitaIVA", "01234567897", QString()},
         {"txtCodiceFiscale", "RSSMRA85T10A562T",
-         QStringLiteral("Il codice fiscale inserito non è corretto: il carattere di controllo non corrisponde.")},
+         QStringLiteral(
+             "Il codice fiscale inserito non è corretto: il carattere di controllo non corrisponde.")},
         {"txtCodiceFiscale", "RSSMRA85T10A562S", QString()},
     };
     for (const Case& c : cases) {
