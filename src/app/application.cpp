@@ -8,6 +8,8 @@
 #include "app/userguide.h"
 #include "data/dberror.h"
 #include "documents/documenteditor.h"
+#include "einvoice/exportrun.h"
+#include "einvoice/frmfatturaelettronica.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -60,6 +62,11 @@ void registerScreens(MDIFatturazione& window) {
     screens.registerScreen(
         QStringLiteral("frmImpostazione"), [] { return new tables::frmImpostazione; },
         ui::Placement::TopLeft);
+    screens.registerScreen(
+        QStringLiteral("frmFatturaElettronica"), [] { return new einvoice::frmFatturaElettronica; },
+        ui::Placement::TopLeft);
+    window.setHandler(QStringLiteral("mnuFatturaElettronica"),
+                      [&window] { einvoice::exportActiveDocument(window.screens()); });
 
     // The code tables open through their own routine: "Banche" is the one screen that may be open
     // more than once.

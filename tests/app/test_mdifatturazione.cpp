@@ -61,6 +61,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuFattureItem", "&Fatture", "Ctrl+I", true},
         {"mnuPreventivoItem", "&Preventivi", "Ctrl+P", true},
         {"mnuNotaCreditoItem", "&Note di Credito", "Ctrl+N", true},
+        {"mnuFatturaElettronica", "Fattura elettronica", "Ctrl+E", true},
         {"mnuFileCercaAnagraficaItem", "Cerca Anagrafica", "Ctrl+G", true},
         {"mnuCercaDDTItem", "Cerca Documento di Trasporto", "Ctrl+T", true},
         {"mnuFileCercaFatturaItem", "Cerca Fattura", "Ctrl+J", true},
@@ -83,6 +84,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuStampaListaAnagrafica", "Lista Completa", "", true},
         {"mnuStampaPagamento", "Tipi di Pagamento", "", true},
         {"mnuStampaFattureItem", "Fatture", "", true},
+        {"mnuFattureElettroniche", "Fatture elettroniche...", "", true},
         {"mnuListaFatture", "Liste Fatture", "", true},
         {"mnuStampaListaTutte", "Tutte", "", true},
         {"mnuStampaListaNonPagate", "Non pagate", "", true},
@@ -117,7 +119,8 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
     for (QAction* a : stampe->actions())
         if (a->isVisible() && !a->isSeparator()) shown << a->text();
     EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
-                                  "Liste Fatture", "Fatturato Cliente...", "Prima Nota"}));
+                                  "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...",
+                                  "Prima Nota"}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {

@@ -1,0 +1,73 @@
+#include "einvoice/exportrun.h"
+
+#include "data/database.h"
+#include "data/datasource.h"
+#include "data/recordset.h"
+#include "diagnostics/trap.h"
+#include "documents/documenteditor.h"
+#include "documents/documentstore.h"
+#include "einvoice/exporter.h"
+#include "einvoice/schemavalidator.h"
+#include "platform/appstate.h"
+#include "platform/dialogs.h"
+#include "ui/screens.h"
+#include "ui/waitcursor.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace einvoice {
+
+namespace {
+
+void tell(const QString& text, platform::Icon icon = platform::Icon::Information) {
+    platform::dialogs().message(text, platform::appState().TitoloApplicazione, icon);
+}
+
+// The schema is read once per run of the program.
+const SchemaValidator& shippedSchema() {
+    static const SchemaValidator schema(shippedSchemaPath());
+    return schema;
+}
+
+}  // namespace
+
+void runExport(const QList<DocumentRef>& documents, const std::function<void(int, int)>& progress) {
+    diagnostics::Trap trap{QStringLiteral("frmFatturaElettronica.Esporta")};
+    ExportResult result;
+    const bool done = trap.step([&] {
+        ui::CursoreAttesa();
+        const auto db = documents::openMainDatabase();
+        result = exportDocuments(*db, shippedSchema(), exportFolder(platform::appState().PathDatabase),
+                                 documents, progress);
+    });
+    ui::CursoreNormale();
+    if (!done) return;
+    const bool clean = result.refusals.isEmpty() && result.stopReasons.isEmpty();
+    tell(exportMessage(result), clean ? platform::Icon::Information : platform::Icon::Warning);
+}
+
+void exportActiveDocument(ui::Screens& screens) {
+    QMdiSubWindow* window = screens.area()->activeSubWindow();
+    auto* editor = window ? qobject_cast<documents::DocumentEditor*>(window->widget()) : nullptr;
+    DocumentRef document;
+    if (editor && &editor->kind() == &documents::creditNoteKind()) document.type = DocumentType::CreditNote;
+    if (!editor || (document.type == DocumentType::Invoice && &editor->kind() != &documents::invoiceKind())) {
+        tell(QStringLiteral(
+            "Per creare la fattura elettronica aprire la fattura o la nota di credito da inviare."));
+        return;
+    }
+    const data::Recordset* rs = editor->datPrimaryRs().recordset();
+    if (editor->editMode() != data::EditMode::None) {
+        tell(QStringLiteral("Salvare il documento prima di creare la fattura elettronica."));
+        return;
+    }
+    if (!rs || rs->isEmpty() || rs->eof() || rs->bof()) {
+        tell(QStringLiteral("Non c'è alcun documento da inviare."));
+        return;
+    }
+    document.number = rs->value(QStringLiteral("fat_Numero")).toString();
+    runExport({document});
+}
+
+}  // namespace einvoice

@@ -1,0 +1,132 @@
+#include "data/database.h"
+#include "documents/documenteditor.h"
+#include "einvoice/exportrun.h"
+#include "einvoice/frmfatturaelettronica.h"
+#include "platform/appstate.h"
+#include "skin/skinablebutton.h"
+#include "support/fixedclock.h"
+#include "support/programfolderfixture.h"
+#include "support/scripteddialogs.h"
+#include "ui/screens.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace {
+
+// A main window's document area on a database with a complete company, a customer and two invoices
+// of June 2005 (the fixed clock's month), one of them a line at 22%, the other without lines.
+class ExportScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EXPECT_TRUE(folder.copyResource(QStringLiteral("xsd")));
+        EXPECT_TRUE(folder.copyResource(QStringLiteral("tspix")));
+        platform::appState().PathDatabase = folder.file(QStringLiteral("fatturazione.mdb"));
+        db = data::openMain(platform::appState().PathDatabase);
+        db->execute(QStringLiteral(
+            "update Impostazione set imp_Denominazione = 'Tessaro S.n.c.', imp_Partita_Iva = '01234567897', "
+            "imp_Indirizzo = 'Via Roma 1', imp_CAP = '20100', imp_Localita = 'Milano'"));
+        db->execute(
+            QStringLiteral("insert into Anagrafica (anag_Denominazione, anag_Codice_Fiscale, anag_Indirizzo, "
+                           "anag_Cap, anag_Località) values ('Mario Rossi', 'RSSMRA85T10A562S', 'Via Po 3', "
+                           "'10121', 'Torino')"));
+        for (const char* number : {"05-00001", "05-00002"})
+            db->execute(
+                QStringLiteral("insert into Fattura (fat_Numero, fat_Data, fat_Codice_Cliente) values (?, "
+                               "'2005-06-10', 1)"),
+                {QString::fromLatin1(number)});
+        db->execute(
+            QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione, df_Quantità, "
+                           "df_Prezzo, df_Importo, "
+                           "df_IVA) select '05-00001', 'Consulenza', 1, 100, 100, IVA_Codice from IVA where "
+                           "IVA_Aliquota = 22"));
+        screens.registerScreen(
+            QStringLiteral("frmFattura"),
+            [] { return new documents::DocumentEditor(documents::invoiceKind()); }, ui::Placement::TopLeft);
+        screens.registerScreen(
+            QStringLiteral("frmFatturaElettronica"), [] { return new einvoice::frmFatturaElettronica; },
+            ui::Placement::TopLeft);
+        area.resize(1000, 760);
+        area.show();
+    }
+    void TearDown() override { area.closeAllSubWindows(); }
+
+    QStringList files() const {
+        return QDir(folder.file(QStringLiteral("fatture elettroniche"))).entryList(QDir::Files);
+    }
+
+    testing_support::ProgramFolderFixture folder;
+    testing_support::FixedClock clock;
+    testing_support::ScriptedDialogs dialogs;
+    std::unique_ptr<data::Database> db;
+    QMdiArea area;
+    ui::Screens screens{&area};
+};
+
+}  // namespace
+
+TEST_F(ExportScreensTest, TheMenuActionExportsTheDocumentOfTheActiveEditor) {
+    einvoice::exportActiveDocument(screens);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral(
+                  "Per creare la fattura elettronica aprire la fattura o la nota di credito da inviare."));
+
+    auto* editor = qobject_cast<documents::DocumentEditor*>(screens.open(QStringLiteral("frmFattura")));
+    ASSERT_NE(editor, nullptr);
+    einvoice::exportActiveDocument(screens);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("IT01234567897_00001.xml")});
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("La fattura elettronica è stata creata:\n") +
+                                       QDir::toNativeSeparators(folder.file(
+                                           QStringLiteral("fatture elettroniche/IT01234567897_00001.xml"))));
+    EXPECT_EQ(dialogs.last().icon, platform::Icon::Information);
+
+    editor->imgToolbar1_Click(documents::DocumentEditor::Next);
+    einvoice::exportActiveDocument(screens);
+    EXPECT_EQ(files().size(), 1);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Non è stato possibile creare la fattura elettronica per la fattura "
+                             "05-00002:\n- Il documento non ha righe"));
+    EXPECT_EQ(dialogs.last().icon, platform::Icon::Warning);
+
+    editor->imgToolbar1_Click(documents::DocumentEditor::New);
+    einvoice::exportActiveDocument(screens);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Salvare il documento prima di creare la fattura elettronica."));
+}
+
+TEST_F(ExportScreensTest, ThePeriodScreenExportsEveryDocumentBetweenItsDates) {
+    auto* screen =
+        qobject_cast<einvoice::frmFatturaElettronica*>(screens.open(QStringLiteral("frmFatturaElettronica")));
+    ASSERT_NE(screen, nullptr);
+    auto* from = screen->findChild<QLineEdit*>(QStringLiteral("txtDataInizio"));
+    auto* to = screen->findChild<QLineEdit*>(QStringLiteral("txtDataFine"));
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(from->text(), QStringLiteral("01/06/2005"));
+    EXPECT_EQ(to->text(), QStringLiteral("15/06/2005"));
+
+    to->setText(QStringLiteral("31/05/2005"));
+    screen->cmdEsporta_Click();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("La data di inizio del periodo è successiva alla data di fine."));
+    from->setText(QStringLiteral("010505"));
+    screen->cmdEsporta_Click();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Non ci sono fatture né note di credito dal 01/05/2005 al 31/05/2005."));
+    to->setText(QStringLiteral("abc"));
+    screen->cmdEsporta_Click();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Indicare la data di inizio e la data di fine del periodo (gg/mm/aaaa)."));
+    EXPECT_TRUE(files().isEmpty());
+
+    to->setText(QStringLiteral("30/06/2005"));
+    QTest::mouseClick(screen->findChild<skin::SkinableButton*>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("IT01234567897_00001.xml")});
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("La fattura elettronica è stata creata:")));
+    EXPECT_TRUE(
+        dialogs.last().text.contains(QStringLiteral("la fattura 05-00002:\n- Il documento non ha righe")));
+}
