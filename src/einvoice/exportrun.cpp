@@ -32,8 +32,9 @@ const SchemaValidator& shippedSchema() {
 
 }  // namespace
 
-void runExport(const QList<DocumentRef>& documents, const std::function<void(int, int)>& progress) {
-    diagnostics::Trap trap{QStringLiteral("frmFatturaElettronica.Esporta")};
+void runExport(const QString& routine, const QList<DocumentRef>& documents,
+               const std::function<void(int, int)>& progress) {
+    diagnostics::Trap trap{routine};
     ExportResult result;
     const bool done = trap.step([&] {
         ui::CursoreAttesa();
@@ -67,7 +68,7 @@ void exportActiveDocument(ui::Screens& screens) {
         return;
     }
     document.number = rs->value(QStringLiteral("fat_Numero")).toString();
-    runExport({document});
+    runExport(QStringLiteral("mdiFatturazione.mnuFatturaElettronica"), {document});
 }
 
 }  // namespace einvoice

@@ -122,7 +122,8 @@ void frmFatturaElettronica::cmdEsporta_Click() {
         return;
     }
     QList<DocumentRef> documents;
-    diagnostics::Trap trap{QStringLiteral("frmFatturaElettronica.cmdEsporta_Click")};
+    const QString routine = QStringLiteral("frmFatturaElettronica.cmdEsporta_Click");
+    diagnostics::Trap trap{routine};
     if (!trap.step([&] {
             const auto db = documents::openMainDatabase();
             documents = InvoiceSource(*db).documentsBetween(from, to);
@@ -135,7 +136,7 @@ void frmFatturaElettronica::cmdEsporta_Click() {
     }
     m_prgEsportazione->setRange(0, int(documents.size()));
     m_prgEsportazione->setValue(0);
-    runExport(documents, [this](int done, int) {
+    runExport(routine, documents, [this](int done, int) {
         m_prgEsportazione->setValue(done);
         // The bar moves while the files are written; input stays blocked by the wait pointer's work.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -117,10 +117,9 @@ QStringList senderProblems(const Sender& sender) {
         problems.append(who + QStringLiteral(" ha una partita IVA non valida (\"") +
                         sender.vatNumber.trimmed() + QStringLiteral("\")") + kSettings);
     checkTaxCode(sender.taxCode, who, kSettings, problems);
-    Address home = sender.address;
-    if (countryOf(home) != QLatin1StringView("IT"))
+    if (countryOf(sender.address) != QLatin1StringView("IT"))
         problems.append(who + QStringLiteral(" deve avere sede in Italia (nazione IT)") + kSettings);
-    checkAddress(home, who, kSettings, problems);
+    checkAddress(sender.address, who, kSettings, problems);
     if (!containsCode(taxRegimes(), sender.taxRegime))
         problems.append(who + QStringLiteral(" non ha il regime fiscale") + kSettings);
     const QString office = sender.reaOffice.trimmed().toUpper();
