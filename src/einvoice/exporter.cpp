@@ -8,8 +8,10 @@
 #include "einvoice/schemavalidator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <unistd.h>
 
 namespace einvoice {
 
@@ -18,8 +20,8 @@ namespace {
 // How many refused documents the message lists before it only counts the rest.
 constexpr int kListedRefusals = 15;
 
-QString refusal(const Invoice& invoice, const QStringList& problems) {
-    QString text = invoice.title() + QLatin1Char(':');
+QString refusal(const QString& title, const QStringList& problems) {
+    QString text = title + QLatin1Char(':');
     for (const QString& p : problems) text += QStringLiteral("\n- ") + p;
     return text;
 }
@@ -28,11 +30,16 @@ QString progressiveText(int progressive) {
     return QStringLiteral("%1").arg(progressive, 5, 10, QLatin1Char('0'));
 }
 
+// A file being written carries this ending until every file of the export is on the disk, so
+// that no half-written file ever bears an invoice's name.
+const QString kPartial = QStringLiteral(".part");
+
 bool writeFile(const QString& path, const QByteArray& xml) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(xml);
-    return file.commit();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = file.write(xml) == xml.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }
 
 }  // namespace
@@ -56,11 +63,14 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
         return result;
     }
 
+    // One reading of the archive for the whole export, and the progressive moved on within it.
+    auto transaction = database.transaction();
     int next =
         qMax(1, database.scalar(QStringLiteral("select imp_Progressivo_Invio from Impostazione")).toInt());
     const QString prefix =
         QStringLiteral("IT") + plainVatNumber(source.sender().vatNumber) + QLatin1Char('_');
     const QDir dir(folder);
+    QList<std::pair<QString, QString>> written;  // the final name of each file and its document
     int done = 0;
     for (const DocumentRef& document : documents) {
         const Invoice invoice = source.read(document);
@@ -85,19 +95,29 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
                 problems += failed;
             } else {
                 const QString path = dir.filePath(prefix + progressive + QStringLiteral(".xml"));
-                if (writeFile(path, xml)) {
-                    result.files.append(path);
+                if (writeFile(path + kPartial, xml)) {
+                    written.append({path, invoice.title()});
                     ++next;
                 } else {
                     problems.append(QStringLiteral("Impossibile scrivere il file \"%1\".").arg(path));
                 }
             }
         }
-        if (!problems.isEmpty()) result.refusals.append(refusal(invoice, problems));
+        if (!problems.isEmpty()) result.refusals.append(refusal(invoice.title(), problems));
         if (progress) progress(++done, int(documents.size()));
     }
-    if (!result.files.isEmpty())
+    // One flush for the whole export, then the names: a file with an invoice's name is whole.
+    if (!written.isEmpty()) ::sync();
+    for (const auto& [path, title] : written) {
+        if (QFile::rename(path + kPartial, path))
+            result.files.append(path);
+        else
+            result.refusals.append(
+                refusal(title, {QStringLiteral("Impossibile scrivere il file \"%1\".").arg(path)}));
+    }
+    if (!written.isEmpty())
         database.execute(QStringLiteral("update Impostazione set imp_Progressivo_Invio = ?"), {next});
+    transaction.commit();
     return result;
 }
 

@@ -13,8 +13,8 @@ namespace einvoice {
 
 // Writes the electronic invoices of the documents beside the database, with the wait pointer, and
 // tells the user in one message where the files are and what to fix. `progress` hears of every
-// document done.
-void runExport(const QList<DocumentRef>& documents,
+// document done; a failure of the database is reported and logged under `routine`.
+void runExport(const QString& routine, const QList<DocumentRef>& documents,
                const std::function<void(int done, int total)>& progress = {});
 
 // "Fattura elettronica" of the File menu: the document shown by the active invoice or credit-note

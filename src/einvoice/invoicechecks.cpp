@@ -5,6 +5,7 @@
 #include "einvoice/invoicexml.h"
 #include "einvoice/schematext.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace einvoice {

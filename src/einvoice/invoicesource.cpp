@@ -10,7 +10,7 @@ namespace einvoice {
 namespace {
 
 QString text(const data::Recordset& rs, const char* column) {
-    const QVariant value = rs.value(QString::fromLatin1(column));
+    const QVariant value = rs.value(QString::fromUtf8(column));
     return value.isNull() ? QString() : value.toString();
 }
 
