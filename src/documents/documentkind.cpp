@@ -226,6 +226,12 @@ DocumentKind makeCreditNoteKind() {
     k.lineNumberField = QStringLiteral("df_Numero_NotaCredito");
     k.nextNumberRoutine = QStringLiteral("CercaNumeroNotaCredito");
     k.numberLabel = QStringLiteral("Nota Credito Numero");
+    // The invoice the credit note corrects, which its electronic invoice names.
+    k.extraFieldsCaption = QStringLiteral("Fattura rettificata");
+    k.extraFields = {
+        {4, QStringLiteral("Numero"), QStringLiteral("fat_Numero_Fattura_Rettificata"), 20, true, false, {}},
+        {5, QStringLiteral("Data"), QStringLiteral("fat_Data_Fattura_Rettificata"), 10, true, true, {}},
+    };
 
     k.gridCaption = QStringLiteral("Dettagli Nota Credito");
     k.columns = plainLineColumns(column(LineColumn::Number, "Numero NotaCredito", "df_Numero_NotaCredito"));

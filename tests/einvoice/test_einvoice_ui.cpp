@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -48,10 +49,16 @@ protected:
             QStringLiteral("frmFattura"),
             [] { return new documents::DocumentEditor(documents::invoiceKind()); }, ui::Placement::TopLeft);
         screens.registerScreen(
+            QStringLiteral("frmNotaCredito"),
+            [] { return new documents::DocumentEditor(documents::creditNoteKind()); },
+            ui::Placement::TopLeft);
+        screens.registerScreen(
             QStringLiteral("frmFatturaElettronica"), [] { return new einvoice::frmFatturaElettronica; },
             ui::Placement::TopLeft);
         area.resize(1000, 760);
         area.show();
+        area.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
     }
     void TearDown() override { area.closeAllSubWindows(); }
 
@@ -129,4 +136,40 @@ TEST_F(ExportScreensTest, ThePeriodScreenExportsEveryDocumentBetweenItsDates) {
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("La fattura elettronica è stata creata:")));
     EXPECT_TRUE(
         dialogs.last().text.contains(QStringLiteral("la fattura 05-00002:\n- Il documento non ha righe")));
+}
+
+TEST_F(ExportScreensTest, ACreditNoteNamesTheInvoiceItCorrects) {
+    db->execute(
+        QStringLiteral("insert into NotaCredito (fat_Numero, fat_Data, fat_Codice_Cliente) values "
+                       "('05-00001', '2005-06-12', 1)"));
+    db->execute(
+        QStringLiteral("insert into [Dettaglio Nota Credito] (df_Numero_NotaCredito, df_Descrizione, "
+                       "df_Quantità, df_Prezzo, "
+                       "df_Importo, df_IVA) select '05-00001', 'Storno', 1, 40, 40, IVA_Codice from IVA "
+                       "where IVA_Aliquota = 22"));
+    auto* editor = qobject_cast<documents::DocumentEditor*>(screens.open(QStringLiteral("frmNotaCredito")));
+    ASSERT_NE(editor, nullptr);
+    auto* number = editor->findChild<QLineEdit*>(QStringLiteral("txtFields(4)"));
+    auto* date = editor->findChild<QLineEdit*>(QStringLiteral("txtFields(5)"));
+    ASSERT_TRUE(number && date);
+    number->setFocus();
+    QTest::keyClicks(number, QStringLiteral("05-00001"));
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("100605"));
+    number->setFocus();
+    EXPECT_EQ(date->text(), QStringLiteral("10/06/2005"));
+    editor->imgToolbar1_Click(documents::DocumentEditor::Save);
+    EXPECT_EQ(db->scalar(QStringLiteral("select fat_Numero_Fattura_Rettificata from NotaCredito")).toString(),
+              QStringLiteral("05-00001"));
+    EXPECT_EQ(db->scalar(QStringLiteral("select fat_Data_Fattura_Rettificata from NotaCredito")).toString(),
+              QStringLiteral("2005-06-10"));
+
+    einvoice::exportActiveDocument(screens);
+    ASSERT_EQ(files(), QStringList{QStringLiteral("IT01234567897_00001.xml")});
+    QFile file(folder.file(QStringLiteral("fatture elettroniche/IT01234567897_00001.xml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_TRUE(xml.contains("<TipoDocumento>TD04</TipoDocumento>"));
+    EXPECT_TRUE(xml.contains("<IdDocumento>05-00001</IdDocumento>"));
+    EXPECT_TRUE(xml.contains("<Data>2005-06-10</Data>"));
 }
