@@ -87,11 +87,11 @@ const char* const kMainVersion1[] = {
     "pn_Uscita_Euro REAL, pn_Note TEXT COLLATE FOLD)",
 };
 
-// Version 4: what the electronic invoice needs. The company's province, country, tax regime, REA
+// The electronic invoice's data. The company's province, country, tax regime, REA
 // registration and the progressive of the next file; the customers' recipient code, PEC address,
 // province and country; the Natura of the VAT codes at 0%; the invoice a credit note corrects.
 // The VAT code the program creates as "Esente art. 10" is an exempt operation (N4).
-const char* const kMainVersion4[] = {
+const char* const kMainElectronicInvoice[] = {
     "ALTER TABLE Impostazione ADD COLUMN imp_Provincia TEXT",
     "ALTER TABLE Impostazione ADD COLUMN imp_Nazione TEXT DEFAULT 'IT'",
     "ALTER TABLE Impostazione ADD COLUMN imp_Regime_Fiscale TEXT DEFAULT 'RF01'",
@@ -135,7 +135,8 @@ Migration statements(const char* const (&list)[N]) {
 }
 
 const std::vector<Migration>& mainMigrations() {
-    static const std::vector<Migration> migrations = {statements(kMainVersion1), statements(kMainVersion4)};
+    static const std::vector<Migration> migrations = {statements(kMainVersion1),
+                                                      statements(kMainElectronicInvoice)};
     return migrations;
 }
 

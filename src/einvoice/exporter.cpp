@@ -39,7 +39,9 @@ bool writeFile(const QString& path, const QByteArray& xml) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const bool written = file.write(xml) == xml.size();
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (written && file.error() == QFileDevice::NoError) return true;
+    file.remove();
+    return false;
 }
 
 }  // namespace
@@ -109,9 +111,11 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
     // One flush for the whole export, then the names: a file with an invoice's name is whole.
     if (!written.isEmpty()) ::sync();
     for (const auto& [path, title] : written) {
-        if (QFile::rename(path + kPartial, path))
+        if (QFile::rename(path + kPartial, path)) {
             result.files.append(path);
-        else
+            continue;
+        }
+        QFile::remove(path + kPartial);
             result.refusals.append(
                 refusal(title, {QStringLiteral("Impossibile scrivere il file \"%1\".").arg(path)}));
     }

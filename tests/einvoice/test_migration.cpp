@@ -3,48 +3,18 @@
 #include "support/programfolderfixture.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
+#include <QFile>
 
-namespace {
-
-// The columns the electronic invoice added to the schema, by table.
-const char* const kAdded[][2] = {
-    {"Impostazione", "imp_Provincia"},
-    {"Impostazione", "imp_Nazione"},
-    {"Impostazione", "imp_Regime_Fiscale"},
-    {"Impostazione", "imp_REA_Ufficio"},
-    {"Impostazione", "imp_REA_Numero"},
-    {"Impostazione", "imp_Progressivo_Invio"},
-    {"Anagrafica", "anag_Codice_Destinatario"},
-    {"Anagrafica", "anag_PEC"},
-    {"Anagrafica", "anag_Provincia"},
-    {"Anagrafica", "anag_Nazione"},
-    {"IVA", "IVA_Natura"},
-    {"NotaCredito", "fat_Numero_Fattura_Rettificata"},
-    {"NotaCredito", "fat_Data_Fattura_Rettificata"},
-};
-
-}  // namespace
-
-// A file of the version before: its records keep their values and gain the new columns with their
-// starting values; the VAT code the program created as exempt gets its Natura.
-TEST(ElectronicInvoiceMigration, UpgradesAFileOfThePreviousVersion) {
+// A file the program wrote at schema version 1, before the electronic invoice, holding a customer,
+// a credit note, a 0% VAT code of the user's own and the company's name: every migration since
+// must bring it up to date with its records whole and the new columns at their starting values;
+// the VAT code the program created as exempt gets its Natura.
+TEST(ElectronicInvoiceMigration, UpgradesAFileOfTheFirstVersion) {
     testing_support::ProgramFolderFixture folder;
     const QString path = folder.file(QStringLiteral("fatturazione.mdb"));
-    {
-        auto db = data::openMain(path);
-        for (const auto& [table, column] : kAdded)
-            db->execute(QStringLiteral("alter table %1 drop column %2")
-                            .arg(QLatin1StringView(table), QLatin1StringView(column)));
-        db->execute(
-            QStringLiteral("insert into Anagrafica (anag_Denominazione, anag_Partita_Iva) values ('Bianchi "
-                           "S.r.l.', '12345678903')"));
-        db->execute(QStringLiteral(
-            "insert into NotaCredito (fat_Numero, fat_Data) values ('26-00001', '2026-01-10')"));
-        db->execute(
-            QStringLiteral("insert into IVA (IVA_Aliquota, IVA_Descrizione) values (0, 'Fuori campo')"));
-        db->execute(QStringLiteral("update Impostazione set imp_Denominazione = 'Tessaro S.n.c.'"));
-        db->execute(QStringLiteral("PRAGMA user_version = %1").arg(data::schema::mainVersion() - 1));
-    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_TEST_FILES "/version1.mdb"), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     auto db = data::openMain(path);
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), data::schema::mainVersion());
     EXPECT_EQ(db->scalar(QStringLiteral("select imp_Denominazione from Impostazione")).toString(),
@@ -54,11 +24,14 @@ TEST(ElectronicInvoiceMigration, UpgradesAFileOfThePreviousVersion) {
     EXPECT_EQ(db->scalar(QStringLiteral("select imp_Regime_Fiscale from Impostazione")).toString(),
               QStringLiteral("RF01"));
     EXPECT_EQ(db->scalar(QStringLiteral("select imp_Progressivo_Invio from Impostazione")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("select anag_Partita_Iva from Anagrafica")).toString(),
+              QStringLiteral("12345678903"));
     EXPECT_EQ(db->scalar(QStringLiteral("select anag_Codice_Destinatario from Anagrafica")).toString(),
               QStringLiteral("0000000"));
     EXPECT_EQ(db->scalar(QStringLiteral("select anag_Nazione from Anagrafica")).toString(),
               QStringLiteral("IT"));
     EXPECT_TRUE(db->scalar(QStringLiteral("select anag_PEC from Anagrafica")).isNull());
+    EXPECT_EQ(db->scalar(QStringLiteral("select fat_Data from NotaCredito")).toDate(), QDate(2026, 1, 10));
     EXPECT_TRUE(
         db->scalar(QStringLiteral("select fat_Numero_Fattura_Rettificata from NotaCredito")).isNull());
     EXPECT_EQ(
