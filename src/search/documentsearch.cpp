@@ -57,6 +57,7 @@ DocumentSearch::DocumentSearch(const DocumentSearchKind& kind, QWidget* parent)
     connect(cancella, &skin::SkinableButton::Click, this, &DocumentSearch::NuovaRicerca);
     connect(stampa, &skin::SkinableButton::Click, this, &DocumentSearch::cmdStampa_Click);
 
+    // Number, date, customer, paid, payment date, in pixels.
     const int widths[] = {90, 80, 230, 60, 110};
     for (int c = 0; c < int(kind.columns.size()); ++c) list()->setColumnWidth(c, widths[c]);
     if (kind.rowPicture)
@@ -66,6 +67,7 @@ DocumentSearch::DocumentSearch(const DocumentSearchKind& kind, QWidget* parent)
         QHeaderView* header = list()->header();
         header->setSectionsClickable(true);
         header->setSortIndicatorShown(true);
+        header->setSortIndicator(-1, Qt::AscendingOrder);  // no sort until a header is clicked
         connect(header, &QHeaderView::sectionClicked, this, [this, header](int column) {
             results().sort(column, Qt::AscendingOrder);
             header->setSortIndicator(column, Qt::AscendingOrder);

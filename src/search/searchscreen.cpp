@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 
 namespace search {
 
