@@ -17,9 +17,14 @@ SearchStatement registrySearchStatement(const RegistryCriteria& criteria) {
         conditions << QStringLiteral("anag_Contatore = ?");
         s.params << leadingValue(criteria.code.trimmed());
     }
-    if (!criteria.name.trimmed().isEmpty()) {
+    if (const QString name = criteria.name.trimmed(); !name.isEmpty()) {
+        // The names that can match lie in one stretch of the name index: read only that stretch.
+        if (const QString prefix = literalPrefix(name); !prefix.isEmpty()) {
+            conditions << QStringLiteral("anag_Denominazione >= ? and anag_Denominazione < ?");
+            s.params << prefix << QString(prefix + QChar(0xFFFF));
+        }
         conditions << QStringLiteral("anag_Denominazione like ?") + likeEscapeClause();
-        s.params << likePattern(criteria.name.trimmed());
+        s.params << likePattern(name);
     }
     if (!criteria.vatNumber.trimmed().isEmpty()) {
         conditions << QStringLiteral("anag_Partita_Iva like ?") + likeEscapeClause();
@@ -27,9 +32,10 @@ SearchStatement registrySearchStatement(const RegistryCriteria& criteria) {
     }
     if (criteria.type == RegistryType::Customers) conditions << QStringLiteral("anag_Fornitore = 0");
     if (criteria.type == RegistryType::Suppliers) conditions << QStringLiteral("anag_Fornitore <> 0");
+    // Distinct rows (the counter makes every row distinct) give a set read once, not row by row.
     s.sql = QStringLiteral(
-                "select top %1 anag_Contatore, anag_Denominazione, anag_Stato, anag_Partita_Iva "
-                "from Anagrafica")
+                "select distinct top %1 anag_Contatore, anag_Denominazione, anag_Stato, "
+                "anag_Partita_Iva from Anagrafica")
                 .arg(kRegistryLimit);
     if (!conditions.isEmpty()) s.sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     s.sql += QStringLiteral(" order by anag_Denominazione");

@@ -42,6 +42,12 @@ QString likePattern(const QString& typed) {
     return pattern;
 }
 
+QString literalPrefix(const QString& typed) {
+    qsizetype end = 0;
+    while (end < typed.size() && typed[end] != QLatin1Char('*') && typed[end] != QLatin1Char('?')) ++end;
+    return typed.left(end);
+}
+
 QVariant leadingValue(const QString& typed) {
     const double value = documents::leadingNumber(typed);
     const bool whole =

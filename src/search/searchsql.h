@@ -31,6 +31,10 @@ QString likeEscapeClause();
 // wildcards; every other character, the engine's own %, _ and [ included, stands for itself.
 QString likePattern(const QString& typed);
 
+// The literal text a typed pattern starts with, before its first * or ?; the whole text when it has
+// none. Every text the pattern matches sorts at or after it and before it followed by U+FFFF.
+QString literalPrefix(const QString& typed);
+
 // The number a typed text starts with, as a bound value: a whole number when it is one ("12ab" is
 // 12, "abc" and "" are 0, "12.5" stays 12.5).
 QVariant leadingValue(const QString& typed);

@@ -52,6 +52,7 @@ TEST_F(SearchQueries, TypedPatternsAreLiteralButForStarAndQuestionMark) {
                                 QStringLiteral("O'Neil \"Bar\""),
                                 QStringLiteral("C:\\dati"),
                                 QStringLiteral("Bar \U0001F600"),
+                                QStringLiteral("Caffè Nero"),
                                 QStringLiteral("x; drop table Anagrafica; --")};
     for (const QString& name : stored) addRecord(name);
     const struct {
@@ -70,6 +71,8 @@ TEST_F(SearchQueries, TypedPatternsAreLiteralButForStarAndQuestionMark) {
         {QStringLiteral("C:\\dati"), {QStringLiteral("C:\\dati")}},
         {QStringLiteral("C:\\*"), {QStringLiteral("C:\\dati")}},
         {QStringLiteral("Bar \U0001F600"), {QStringLiteral("Bar \U0001F600")}},
+        {QStringLiteral("CAFFÈ*"), {QStringLiteral("Caffè Nero")}},
+        {QStringLiteral("caffe*"), {}},
         {QStringLiteral("x; drop table Anagrafica; --"), {QStringLiteral("x; drop table Anagrafica; --")}},
         {QStringLiteral("'; delete from Anagrafica; --"), {}},
         {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), {}},
