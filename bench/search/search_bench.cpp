@@ -90,6 +90,7 @@ void Trova(benchmark::State& state, const Variant& v) {
     setText(&screen, "txtNumero", QString::fromLatin1(v.number));
     setText(&screen, "txtDataInizio", QString::fromLatin1(v.start));
     setText(&screen, "txtDataFine", QString::fromLatin1(v.end));
+    setText(&screen, "txtCodiceCliente", QString::fromLatin1(v.customer));
     screen.findChild<QComboBox*>(QStringLiteral("cboSaldata"))->setCurrentText(QString::fromLatin1(v.paid));
     for (auto _ : state) screen.Trova();
     state.counters["rows"] = screen.results().rowCount();
