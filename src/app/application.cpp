@@ -23,6 +23,7 @@
 #include "ui/picklist.h"
 #include "ui/qtdialogs.h"
 #include "ui/screens.h"
+#include "ui/shortcutpriority.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -67,6 +68,8 @@ void registerScreens(MDIFatturazione& window) {
         ui::Placement::TopLeft);
     window.setHandler(QStringLiteral("mnuFatturaElettronica"),
                       [&window] { einvoice::exportActiveDocument(window.screens()); });
+    // Ctrl+E is pressed with the focus in one of the editor's fields.
+    ui::preferOverTextFields(window.entry(QStringLiteral("mnuFatturaElettronica")));
 
     // The code tables open through their own routine: "Banche" is the one screen that may be open
     // more than once.

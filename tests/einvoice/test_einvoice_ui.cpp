@@ -8,10 +8,13 @@
 #include "support/programfolderfixture.h"
 #include "support/scripteddialogs.h"
 #include "ui/screens.h"
+#include "ui/shortcutpriority.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -172,4 +175,39 @@ TEST_F(ExportScreensTest, ACreditNoteNamesTheInvoiceItCorrects) {
     EXPECT_TRUE(xml.contains("<TipoDocumento>TD04</TipoDocumento>"));
     EXPECT_TRUE(xml.contains("<IdDocumento>05-00001</IdDocumento>"));
     EXPECT_TRUE(xml.contains("<Data>2005-06-10</Data>"));
+}
+
+// A line edit that claims Ctrl+E for itself, as it does under X11 (to the end of the line).
+class EmacsLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+};
+
+TEST(ShortcutPriority, TheMenuShortcutWinsOverAFocusedLineEdit) {
+    QWidget window;
+    auto* field = new EmacsLineEdit(&window);
+    auto* action = new QAction(&window);
+    action->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    window.addAction(action);
+    int triggered = 0;
+    QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 0) << "the line edit keeps the key by itself";
+    ui::preferOverTextFields(action);
+    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
 }
