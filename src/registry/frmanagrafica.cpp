@@ -3,6 +3,7 @@
 #include "data/datasource.h"
 #include "data/recordset.h"
 #include "diagnostics/trap.h"
+#include "einvoice/checkdigits.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,6 +48,8 @@ constexpr int kLocalita = 4;
 constexpr int kPartitaIva = 7;
 constexpr int kNota = 8;
 constexpr int kCodiceFiscale = 10;
+constexpr int kCodiceDestinatario = 12;
+constexpr int kNazione = 15;
 
 // The number the desktop platform gave a reference to an object that is gone.
 constexpr int kObjectGone = 91;
@@ -72,6 +76,13 @@ constexpr FieldPlace kGreyFields[] = {
     {11, "E-Mail:", "anag_Email", 120, 4, 0, true},
     {7, "Partita Iva:", "anag_Partita_Iva", 30, 5, 0, false},
     {10, "Cod. Fis.", "anag_Codice_Fiscale", 20, 5, 1, false},
+};
+
+constexpr FieldPlace kElectronicFields[] = {
+    {12, "Cod. destinatario:", "anag_Codice_Destinatario", 7, 0, 0, false},
+    {13, "PEC:", "anag_PEC", 120, 0, 1, false},
+    {14, "Provincia:", "anag_Provincia", 2, 1, 0, false},
+    {15, "Nazione:", "anag_Nazione", 2, 1, 1, false},
 };
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
@@ -197,16 +208,18 @@ void frmAnagrafica::buildFields() {
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(7);
-    for (const FieldPlace& place : kGreyFields) {
-        auto* edit = makeLine(place.index, place.maxLength, rest);
+    auto placeField = [this](const FieldPlace& place, QGridLayout* into, QWidget* owner) {
+        auto* edit = makeLine(place.index, place.maxLength, owner);
         edit->bind(m_datPrimaryRs, QString::fromUtf8(place.column));
         m_fields[static_cast<size_t>(place.index)] = edit;
-        auto* label = makeLabel(QString::fromUtf8(place.label), place.index, skin::kCaptionColor, rest);
+        auto* label = makeLabel(QString::fromUtf8(place.label), place.index, skin::kCaptionColor, owner);
         label->setBuddy(edit);
         const int labelColumn = place.side * 2;
-        grid->addWidget(label, place.row, labelColumn);
-        grid->addWidget(edit, place.row, labelColumn + 1, 1, place.alone ? 3 : 1);
-    }
+        into->addWidget(label, place.row, labelColumn);
+        into->addWidget(edit, place.row, labelColumn + 1, 1, place.alone ? 3 : 1);
+        return edit;
+    };
+    for (const FieldPlace& place : kGreyFields) placeField(place, grid, rest);
     auto* nota = makeText(kNota, 255, false, rest);
     nota->bind(m_datPrimaryRs, QStringLiteral("anag_Nota"));
     nota->setFixedHeight(nota->fontMetrics().lineSpacing() * 4 + 12);
@@ -215,6 +228,22 @@ void frmAnagrafica::buildFields() {
     notaLabel->setBuddy(nota);
     grid->addWidget(notaLabel, 6, 0, Qt::AlignTop);
     grid->addWidget(nota, 6, 1, 1, 3);
+
+    // What the electronic invoice needs of a customer, in its own frame below the note.
+    auto* electronic = new QGroupBox(QStringLiteral("Fatturazione elettronica"), rest);
+    electronic->setObjectName(QStringLiteral("fraFatturazioneElettronica"));
+    QPalette caption = electronic->palette();
+    caption.setColor(QPalette::WindowText, skin::kCaptionColor);
+    electronic->setPalette(caption);
+    auto* electronicGrid = new QGridLayout(electronic);
+    electronicGrid->setHorizontalSpacing(10);
+    for (const FieldPlace& place : kElectronicFields) placeField(place, electronicGrid, electronic);
+    electronicGrid->setColumnStretch(1, 1);
+    electronicGrid->setColumnStretch(3, 2);
+    // An empty field stands for its starting value, which the record takes when it is saved.
+    static_cast<QLineEdit*>(field(kCodiceDestinatario))->setPlaceholderText(QStringLiteral("0000000"));
+    static_cast<QLineEdit*>(field(kNazione))->setPlaceholderText(QStringLiteral("IT"));
+    grid->addWidget(electronic, 7, 0, 1, 4);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 3);
     column->addWidget(rest);
@@ -223,7 +252,7 @@ void frmAnagrafica::buildFields() {
     m_fields[kCodiceFiscale]->installEventFilter(this);
 
     // Top to bottom, left to right; the locked code is skipped.
-    const int order[] = {1, 2, 3, 4, 9, 5, 6, 11, 7, 10, 8};
+    const int order[] = {1, 2, 3, 4, 9, 5, 6, 11, 7, 10, 8, 12, 13, 14, 15};
     QWidget* previous = m_chkFornitore;
     for (int index : order) {
         setTabOrder(previous, field(index));
@@ -338,7 +367,11 @@ bool frmAnagrafica::eventFilter(QObject* watched, QEvent* event) {
 void frmAnagrafica::warnLength(int index) {
     if (!isVisible()) return;
     const QString text = fieldText(index);
-    const QString warning = index == kPartitaIva ? partitaIvaWarning(text) : codiceFiscaleWarning(text);
+    QString warning = index == kPartitaIva ? partitaIvaWarning(text) : codiceFiscaleWarning(text);
+    // A number of the right length may still fail its check digit: a typing slip, as a rule.
+    if (warning.isEmpty())
+        warning = index == kPartitaIva ? einvoice::vatNumberCheckWarning(text)
+                                       : einvoice::taxCodeCheckWarning(text);
     if (!warning.isEmpty()) tell(warning);
 }
 

@@ -67,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static constexpr int kFieldCount = 12;
+    static constexpr int kFieldCount = 16;
 
     void buildFields();
     void buildShortcuts();

@@ -107,7 +107,7 @@ TEST_F(RegistryEditorTest, OneInstanceOnly) {
     EXPECT_EQ(position(first), QStringLiteral(" 3 di 3"));
 }
 
-TEST_F(RegistryEditorTest, VatNumberAndTaxCodeLengthsOnlyWarn) {
+TEST_F(RegistryEditorTest, VatNumberAndTaxCodeLengthsAndCheckDigitsOnlyWarn) {
     addCustomers(1);
     frmAnagrafica* editor = openEditor();
     const struct {
@@ -116,10 +116,13 @@ TEST_F(RegistryEditorTest, VatNumberAndTaxCodeLengthsOnlyWarn) {
         const char* warning;
     } cases[] = {
         {7, "", nullptr},
-        {7, "01234567890", nullptr},
+        {7, "01234567897", nullptr},
+        {7, "01234567890", "La partita IVA inserita non è corretta: la cifra di controllo non corrisponde."},
         {7, "12345", "La partita IVA inserita contiene 5 caratteri."},
         {7, "  12345  ", "La partita IVA inserita contiene 5 caratteri."},
         {10, "RSSMRA80A01H501U", nullptr},
+        {10, "RSSMRA80A01H501X",
+         "Il codice fiscale inserito non è corretto: il carattere di controllo non corrisponde."},
         {10, "RSSMRA80A01H501", "Il codice fiscale inserito contiene 15 caratteri."},
     };
     for (const auto& c : cases) {
@@ -141,6 +144,33 @@ TEST_F(RegistryEditorTest, VatNumberAndTaxCodeLengthsOnlyWarn) {
         EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
         EXPECT_FALSE(field->hasFocus());
     }
+}
+
+TEST_F(RegistryEditorTest, TheElectronicInvoiceFieldsAreSavedAndStartFromTheirDefaults) {
+    addCustomers(1);
+    frmAnagrafica* editor = openEditor();
+    ASSERT_NE(editor->findChild<QWidget*>(QStringLiteral("fraFatturazioneElettronica")), nullptr);
+    EXPECT_EQ(line(editor, 12)->text(), QStringLiteral("0000000"));
+    EXPECT_EQ(line(editor, 15)->text(), QStringLiteral("IT"));
+    EXPECT_EQ(line(editor, 12)->maxLength(), 7);
+    type(editor, 12, QStringLiteral("ABC1234"));
+    type(editor, 13, QStringLiteral("rossi@pec.it"));
+    type(editor, 14, QStringLiteral("MI"));
+    editor->Toolbar_Buttonclick(frmAnagrafica::Save);
+    const auto stored = [&](const char* column) {
+        return m_db->scalar(QStringLiteral("select %1 from Anagrafica").arg(QLatin1String(column)))
+            .toString();
+    };
+    EXPECT_EQ(stored("anag_Codice_Destinatario"), QStringLiteral("ABC1234"));
+    EXPECT_EQ(stored("anag_PEC"), QStringLiteral("rossi@pec.it"));
+    EXPECT_EQ(stored("anag_Provincia"), QStringLiteral("MI"));
+    EXPECT_EQ(stored("anag_Nazione"), QStringLiteral("IT"));
+
+    // A new record shows where its starting values stand until it is saved with them.
+    editor->Toolbar_Buttonclick(frmAnagrafica::New);
+    EXPECT_EQ(line(editor, 12)->text(), QString());
+    EXPECT_EQ(line(editor, 12)->placeholderText(), QStringLiteral("0000000"));
+    EXPECT_EQ(line(editor, 15)->placeholderText(), QStringLiteral("IT"));
 }
 
 TEST_F(RegistryEditorTest, SaveRefusesBlankRequiredFields) {
@@ -467,6 +497,10 @@ TEST_F(RegistryEditorTest, KeyboardReachesTheFieldsTopToBottomAndTheActions) {
     EXPECT_EQ(visited, (QStringList{"txtFields(2)", "txtFields(3)", "txtFields(4)", "txtFields(9)",
                                     "txtFields(5)", "txtFields(6)", "txtFields(11)", "txtFields(7)",
                                     "txtFields(10)", "txtFields(8)"}));
+    for (const char* next : {"txtFields(12)", "txtFields(13)", "txtFields(14)", "txtFields(15)"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(next));
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(position(editor), QStringLiteral(" 2 di 3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
