@@ -273,6 +273,10 @@ bool Recordset::hasColumn(const QString& name) const {
     return m_columnIndex.contains(textfold::fold(name));
 }
 
+ColumnType Recordset::columnType(const QString& column) const {
+    return m_columns[columnIndex(column)].type;
+}
+
 int Recordset::columnIndex(const QString& column) const {
     const int index = m_columnIndex.value(textfold::fold(column), -1);
     if (index < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/editmode.h"
+#include "data/values.h"
 
 #include <QHash>
 #include <QString>
@@ -14,7 +15,6 @@ struct sqlite3_stmt;
 namespace data {
 
 class Connection;
-struct ColumnInfo;
 
 // The records of a select statement, in the statement's order, with a current record.
 //
@@ -62,6 +62,8 @@ public:
 
     QStringList columnNames() const;
     bool hasColumn(const QString& name) const;
+    // The type a column stores, from its declaration; Expression for a computed column.
+    ColumnType columnType(const QString& column) const;
     // The current record's value (the buffer's while editing or adding). Column names are matched
     // without regard to case; an unknown one throws UnknownColumn, no current record NoCurrentRecord.
     QVariant value(const QString& column) const;

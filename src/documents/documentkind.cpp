@@ -86,6 +86,10 @@ DocumentKind makeInvoiceKind() {
                true,
                QStringLiteral("NumeroFattura")};
     k.exchangeMark = QStringLiteral("[Fattura]");
+    m.exported = QStringLiteral("La fattura corrente è stata esportata.");
+    m.importNumberTaken = QStringLiteral("La fattura numero ");
+    m.importCustomerPresent =
+        QStringLiteral("L'anagrafica della fattura importata è già presente nel database.");
     return k;
 }
 
@@ -161,6 +165,10 @@ DocumentKind makeDeliveryNoteKind() {
                false,
                QStringLiteral("NumeroFattura")};
     k.exchangeMark = QStringLiteral("[DDT]");
+    // The editor offers no import of delivery notes; the texts keep the operation whole all the same.
+    m.exported = QStringLiteral("il DDT corrente è stata esportata.");
+    m.importNumberTaken = QStringLiteral("Il DDT numero ");
+    m.importCustomerPresent = QStringLiteral("L'anagrafica del DDT importato è già presente nel database.");
     return k;
 }
 
@@ -211,6 +219,11 @@ DocumentKind makeQuoteKind() {
                false,
                QString()};
     k.exchangeMark = QStringLiteral("[Preventivo]");
+    k.exchangeFilter = QStringLiteral("File di QRZ 2000") + QStringLiteral("(*.qrz)");
+    m.exported = QStringLiteral("Il Preventivo corrente è stato esportato.");
+    m.importNumberTaken = QStringLiteral("Il Preventivo numero ");
+    m.importCustomerPresent =
+        QStringLiteral("L'anagrafica del Preventivo importata è già presente nel database.");
     return k;
 }
 
@@ -266,6 +279,10 @@ DocumentKind makeCreditNoteKind() {
                false,
                QStringLiteral("NumeroNotaCredito")};
     k.exchangeMark = QStringLiteral("[NotaCredito]");
+    m.exported = QStringLiteral("La nota di credito corrente è stata esportata.");
+    m.importNumberTaken = QStringLiteral("La nota di credito numero ");
+    m.importCustomerPresent =
+        QStringLiteral("L'anagrafica della nota di credito importata è già presente nel database.");
     return k;
 }
 

@@ -59,6 +59,10 @@ struct DocumentMessages {
     QString numberTakenAfter;   // after the number
     QString requiredFirstLine;
     QString requiredSecondLine;
+    // Exchange files.
+    QString exported;
+    QString importNumberTaken;      // before the number of a document that is here already
+    QString importCustomerPresent;  // the imported document's customer is here already
 };
 
 // The header columns the editor binds; the four header tables share the same names.
@@ -148,7 +152,8 @@ struct DocumentKind {
 
     DocumentMessages messages;
     DocumentPrint print;
-    QString exchangeMark;  // "[Fattura]": the first value of an exchange file
+    QString exchangeMark;    // "[Fattura]": the first value of an exchange file
+    QString exchangeFilter;  // of the import's file choice; empty keeps the one the dialog had
 
     // "frmFattura.Aggiornagrid".
     QString routineLabel(const QString& routine) const { return screen + QLatin1Char('.') + routine; }
