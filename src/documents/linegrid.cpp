@@ -5,6 +5,7 @@
 #include "data/recordset.h"
 #include "data/typedinput.h"
 #include "diagnostics/trap.h"
+#include "documents/articlecode.h"
 #include "documents/documentstore.h"
 #include "documents/linecells.h"
 #include "documents/linerules.h"
@@ -130,7 +131,10 @@ void LineGrid::beforeUpdate(bool& cancel) {
     // A line whose amount with VAT could not be worked out stays with the user, unstored.
     diagnostics::Trap trap{m_kind.routineLabel(routine::TDBG1BeforeUpdate)};
     GridLine line(m_kind, *m_grid);
-    cancel = !trap.step([&] { prepareLine(line, storedNumber(m_kind, m_number), m_defaultVat); });
+    cancel = !trap.step([&] {
+        completeFromArticleCode(m_kind, line);
+        prepareLine(line, storedNumber(m_kind, m_number), m_defaultVat);
+    });
 }
 
 void LineGrid::afterColUpdate(int) {
