@@ -8,6 +8,7 @@
 #include "diagnostics/trap.h"
 #include "documents/documentprinting.h"
 #include "documents/documentstore.h"
+#include "documents/exchangefile.h"
 #include "documents/headerrules.h"
 #include "documents/linegrid.h"
 #include "documents/numbering.h"
@@ -143,6 +144,7 @@ void DocumentEditor::buildScreen() {
     column->addLayout(gridRow, 1);
     column->addWidget(buildTotals());
     if (m_kind.hasStandardToolbar()) buildStandardToolbar();
+    buildExchangeButtons();
 }
 
 QWidget* DocumentEditor::buildToolbar() {
@@ -234,7 +236,7 @@ QWidget* DocumentEditor::buildHeader() {
     m_txtNota->setObjectName(QStringLiteral("txtNota"));
     m_txtNota->bind(m_datPrimaryRs, m_kind.header.note);
     m_txtNota->setMaxLength(255);
-    m_txtNota->setFocusHighlight(true);
+    m_txtNota->setFocusHighlight(m_kind.noteHighlighted);
     m_txtNota->setTabChangesFocus(true);
     if (m_kind.multiLineNote) {
         m_txtNota->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -311,6 +313,13 @@ QWidget* DocumentEditor::buildSideBoxes() {
     print->addWidget(m_chkAnteprima, 0, 0, 1, 2);
     print->addWidget(label(QStringLiteral("Copie"), m_txtCopie), 1, 0);
     print->addWidget(m_txtCopie, 1, 1, Qt::AlignLeft);
+    if (m_kind.hasDraftBox) {
+        m_chkBozza = new QCheckBox(QStringLiteral("Bozza"));
+        m_chkBozza->setObjectName(QStringLiteral("chkBozza"));
+        m_chkBozza->setEnabled(false);
+        m_chkBozza->hide();
+        print->addWidget(m_chkBozza, 2, 0, 1, 2);
+    }
     column->addWidget(stampa);
     column->addStretch(1);
     return side;
@@ -375,6 +384,28 @@ void DocumentEditor::buildStandardToolbar() {
     m_toolbar1->hide();
 }
 
+void DocumentEditor::buildExchangeButtons() {
+    if (m_kind.exportTooltip.isEmpty()) return;
+    auto* cmdEsporta = new QToolButton;
+    cmdEsporta->setObjectName(QStringLiteral("cmdEsporta"));
+    cmdEsporta->setToolTip(m_kind.exportTooltip);
+    connect(cmdEsporta, &QToolButton::clicked, this, &DocumentEditor::cmdEsporta_Click);
+    auto* cmdImporta = new QToolButton;
+    cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
+    cmdImporta->setToolTip(m_kind.importTooltip);
+    if (m_kind.importButtonImports)
+        connect(cmdImporta, &QToolButton::clicked, this, &DocumentEditor::cmdImporta_Click);
+    // Both stay out of sight: on the hidden standard toolbar, or hidden on the image toolbar's panel.
+    for (QToolButton* button : {cmdEsporta, cmdImporta}) {
+        if (m_toolbar1 && !m_kind.exchangeOnPanel) {
+            m_toolbar1->addWidget(button);
+        } else {
+            button->setParent(m_toolbar);
+            button->hide();
+        }
+    }
+}
+
 void DocumentEditor::load() {
     diagnostics::Trap trap{m_kind.routineLabel(routine::FormLoad)};
     trap.step([&] {
@@ -427,7 +458,8 @@ void DocumentEditor::closeEvent(QCloseEvent* event) {
 }
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_txtCopie && event->type() == QEvent::FocusIn) ui::EvidenziaCampo(m_txtCopie);
+    if (watched == m_txtCopie && event->type() == QEvent::FocusIn && m_kind.copiesHighlighted)
+        ui::EvidenziaCampo(m_txtCopie);
     if (watched == m_txtCopie && event->type() == QEvent::FocusOut) ui::RipristinaCampo(m_txtCopie);
     if (m_dateFields.contains(watched) && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -618,7 +650,8 @@ void DocumentEditor::print(diagnostics::Trap& trap) {
     }
     const int preview = m_chkAnteprima->isChecked() ? -1 : 0;
     int copies = copiesOf(m_txtCopie->text());
-    trap.step([&] { printDocument(m_kind, m_number->text(), preview, copies, 0); });
+    const int draft = m_chkBozza && m_chkBozza->isChecked() ? -1 : 0;
+    trap.step([&] { printDocument(m_kind, m_number->text(), preview, copies, draft); });
 }
 
 void DocumentEditor::move(diagnostics::Trap& trap, int button) {
@@ -647,6 +680,19 @@ void DocumentEditor::move(diagnostics::Trap& trap, int button) {
 void DocumentEditor::cmdCambiaNumero_Click() {
     const std::optional<QVariant> number = renumber(m_kind, editMode() == data::EditMode::Adding);
     if (number) m_number->setValueByCode(*number);
+}
+
+void DocumentEditor::cmdEsporta_Click() {
+    if (const data::Recordset* header = m_datPrimaryRs->recordset()) exchange::cmdEsporta(m_kind, *header);
+}
+
+void DocumentEditor::cmdImporta_Click() {
+    if (!exchange::cmdImporta(m_kind)) return;
+    diagnostics::Trap trap{m_kind.routineLabel(QStringLiteral("cmdImporta_Click"))};
+    trap.step([&] {
+        m_datPrimaryRs->refresh();
+        m_datPrimaryRs->moveLast();
+    });
 }
 
 void DocumentEditor::cmdCercaAnagrafica_Click() {

@@ -71,6 +71,10 @@ public Q_SLOTS:
     void cmdCambiaNumero_Click();
     void cmdCercaAnagrafica_Click();
     void cmdNuovaAnagrafica_Click();
+    // Export of the current document and import of a chosen file into this kind's archive; the
+    // import shows the last document after it has added one.
+    void cmdEsporta_Click();
+    void cmdImporta_Click();
 
 protected:
     void load() override;
@@ -85,6 +89,7 @@ private:
     QWidget* buildSideBoxes();
     QWidget* buildTotals();
     void buildStandardToolbar();
+    void buildExchangeButtons();
     QToolButton* pictureButton(const QString& name, const QString& tooltip, const QString& picture);
     void watchActivation();
     void setTotal(ui::BoundLineEdit* field, double value);
@@ -121,6 +126,7 @@ private:
     ui::BoundLineEdit* m_txtTotale = nullptr;
     ui::BoundLineEdit* m_txtTotaleIvato = nullptr;
     QCheckBox* m_chkAnteprima = nullptr;
+    QCheckBox* m_chkBozza = nullptr;
     QLineEdit* m_txtCopie = nullptr;
     QList<ui::BoundLineEdit*> m_extraFields;  // the kind's own fields, in its order
     QList<QObject*> m_dateFields;             // checked as dates when left

@@ -86,6 +86,8 @@ DocumentKind makeInvoiceKind() {
                true,
                QStringLiteral("NumeroFattura")};
     k.exchangeMark = QStringLiteral("[Fattura]");
+    k.exportTooltip = QStringLiteral("Esporta la fattura corrente");
+    k.importTooltip = QStringLiteral("Importa fattura da file");
     m.exported = QStringLiteral("La fattura corrente è stata esportata.");
     m.importNumberTaken = QStringLiteral("La fattura numero ");
     m.importCustomerPresent =
@@ -165,6 +167,11 @@ DocumentKind makeDeliveryNoteKind() {
                false,
                QStringLiteral("NumeroFattura")};
     k.exchangeMark = QStringLiteral("[DDT]");
+    k.exportTooltip = QStringLiteral("Esporta la DDT corrente");
+    k.importTooltip = QStringLiteral("Importa DDT da file");
+    k.exchangeOnPanel = true;
+    k.importButtonImports = false;
+    k.copiesHighlighted = false;
     // The editor offers no import of delivery notes; the texts keep the operation whole all the same.
     m.exported = QStringLiteral("il DDT corrente è stata esportata.");
     m.importNumberTaken = QStringLiteral("Il DDT numero ");
@@ -219,6 +226,11 @@ DocumentKind makeQuoteKind() {
                false,
                QString()};
     k.exchangeMark = QStringLiteral("[Preventivo]");
+    k.exportTooltip = QStringLiteral("Esporta la Preventivo corrente");
+    k.importTooltip = QStringLiteral("Importa Preventivo da file");
+    k.noteHighlighted = false;
+    k.copiesHighlighted = false;
+    k.hasDraftBox = true;
     k.exchangeFilter = QStringLiteral("File di QRZ 2000") + QStringLiteral("(*.qrz)");
     m.exported = QStringLiteral("Il Preventivo corrente è stato esportato.");
     m.importNumberTaken = QStringLiteral("Il Preventivo numero ");
@@ -279,6 +291,9 @@ DocumentKind makeCreditNoteKind() {
                false,
                QStringLiteral("NumeroNotaCredito")};
     k.exchangeMark = QStringLiteral("[NotaCredito]");
+    // Export and import without any button.
+    k.exportTooltip.clear();
+    k.importTooltip.clear();
     m.exported = QStringLiteral("La nota di credito corrente è stata esportata.");
     m.importNumberTaken = QStringLiteral("La nota di credito numero ");
     m.importCustomerPresent =

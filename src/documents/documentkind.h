@@ -130,9 +130,12 @@ struct DocumentKind {
     // The header.
     QString numberLabel;
     QString renumberTooltip;
-    bool hasPayment = true;          // the "Pagamento" box: paid flag and payment date
-    bool hasNewCustomer = true;      // the "Nuova Anagrafica" button
-    bool multiLineNote = true;       // the note takes several lines
+    bool hasPayment = true;       // the "Pagamento" box: paid flag and payment date
+    bool hasNewCustomer = true;   // the "Nuova Anagrafica" button
+    bool multiLineNote = true;    // the note takes several lines
+    bool noteHighlighted = true;  // the note and "Copie" are highlighted while they have the focus
+    bool copiesHighlighted = true;
+    bool hasDraftBox = false;        // the hidden, disabled "Bozza" box whose state prints a draft
     QString extraFieldsCaption;      // the frame of the fields only this kind has
     QList<HeaderField> extraFields;  // txtFields(4) onwards
 
@@ -154,6 +157,13 @@ struct DocumentKind {
     DocumentPrint print;
     QString exchangeMark;    // "[Fattura]": the first value of an exchange file
     QString exchangeFilter;  // of the import's file choice; empty keeps the one the dialog had
+    // The export and import buttons, which every editor keeps hidden: their tooltips (empty: no
+    // buttons), whether they stand on the image toolbar's panel instead of the standard toolbar,
+    // and whether the import button imports.
+    QString exportTooltip;
+    QString importTooltip;
+    bool exchangeOnPanel = false;
+    bool importButtonImports = true;
 
     // "frmFattura.Aggiornagrid".
     QString routineLabel(const QString& routine) const { return screen + QLatin1Char('.') + routine; }
