@@ -51,9 +51,10 @@ void registerScreens(MDIFatturazione& window) {
     ui::Screens& screens = window.screens();
     screens.registerScreen(
         QStringLiteral("frmAnagrafica"), [] { return new registry::frmAnagrafica; }, ui::Placement::TopLeft);
-    screens.registerScreen(
-        QStringLiteral("frmFattura"), [] { return new documents::DocumentEditor(documents::invoiceKind()); },
-        ui::Placement::TopLeft);
+    for (const documents::DocumentKind* kind : {&documents::invoiceKind(), &documents::deliveryNoteKind(),
+                                                &documents::quoteKind(), &documents::creditNoteKind()})
+        screens.registerScreen(
+            kind->screen, [kind] { return new documents::DocumentEditor(*kind); }, ui::Placement::TopLeft);
     screens.registerScreen(QStringLiteral("frmCercaAnagrafica"),
                            [] { return new registry::frmCercaAnagrafica; });
     for (const search::DocumentSearchKind* kind : search::documentSearchKinds())
