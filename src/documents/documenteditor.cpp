@@ -268,9 +268,14 @@ QWidget* DocumentEditor::buildExtraFields() {
         }
         m_extraFields << edit;
         auto* caption = label(f.label, edit);
-        edit->setVisible(f.visible);
-        caption->setVisible(f.visible);
-        if (!f.visible) continue;
+        if (!f.visible) {
+            // A hidden field is still the screen's, bound and found by its name.
+            for (QWidget* widget : {static_cast<QWidget*>(caption), static_cast<QWidget*>(edit)}) {
+                widget->setParent(frame);
+                widget->hide();
+            }
+            continue;
+        }
         // Two fields to a row.
         grid->addWidget(caption, place / 2, (place % 2) * 2);
         grid->addWidget(edit, place / 2, (place % 2) * 2 + 1);
@@ -690,6 +695,9 @@ void DocumentEditor::cmdImporta_Click() {
     if (!exchange::cmdImporta(m_kind)) return;
     diagnostics::Trap trap{m_kind.routineLabel(QStringLiteral("cmdImporta_Click"))};
     trap.step([&] {
+        // A new document never written gives way to the imported one: it would otherwise be
+        // written now, perhaps under the very number just imported.
+        if (editMode() == data::EditMode::Adding) m_datPrimaryRs->cancel();
         m_datPrimaryRs->refresh();
         m_datPrimaryRs->moveLast();
     });

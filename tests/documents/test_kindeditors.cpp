@@ -80,9 +80,11 @@ TEST_F(KindEditor, NewDeliveryNoteHasItsTransportDefaults) {
     EXPECT_EQ(text("txtFields(6)"), "Vendita");
     EXPECT_EQ(text("txtFields(11)"), "Destinatario");
     EXPECT_FALSE(widget<QCheckBox>("chkPagata")->isChecked());
-    // Only the customer pick.
+    // Only the customer pick; the two expense fields stay hidden.
     EXPECT_FALSE(widget<QWidget>("cmdNuovaAnagrafica")->isVisible());
     EXPECT_TRUE(widget<QWidget>("cmdCercaAnagrafica")->isVisible());
+    EXPECT_FALSE(widget<QWidget>("txtFields(9)")->isVisible());
+    EXPECT_FALSE(widget<QWidget>("txtFields(10)")->isVisible());
     EXPECT_TRUE(widget<QWidget>("txtFields(7)")->isVisible());
 
     // The pick-up date is checked on leaving as the document date is.
@@ -317,4 +319,28 @@ TEST_F(KindEditor, HiddenExchangeButtonsCarryAnInvoiceIntoTheArchive) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
     widget<QToolButton>("cmdEsporta")->click();
     EXPECT_EQ(dialogs.last().text, "il DDT corrente è stata esportata.");
+}
+
+TEST_F(KindEditor, AnImportIntoAnEmptyArchiveTakesThePlaceOfTheBlankFirstDocument) {
+    addTenInvoices();
+    open(documents::invoiceKind());
+    widget<QToolButton>("cmdEsporta")->click();
+    area.closeAllSubWindows();
+    const QString file = folder.file("05-00001.qrz");
+    ASSERT_TRUE(QFile::rename(folder.file("esporta/05-00001.qrz"), file));
+    db->execute("delete from [Dettaglio Fattura]");
+    db->execute("delete from Fattura");
+    dialogs.clear();
+
+    open(documents::invoiceKind());
+    EXPECT_EQ(text("txtFields(0)"), "05-00001");
+    EXPECT_EQ(m_editor->editMode(), data::EditMode::Adding);
+    dialogs.answerFile(file);
+    widget<QToolButton>("cmdImporta")->click();
+    EXPECT_EQ(dialogs.last().text, "L'importazione è stata completata con successo.");
+    for (const auto& shown : dialogs.shown()) EXPECT_NE(shown.title, "Errore") << shown.text.toStdString();
+    EXPECT_EQ(text("txtToolBar"), "Fattura: 1 di 1");
+    EXPECT_EQ(text("txtCliente"), "Rossi S.r.l.");
+    EXPECT_EQ(grid()->recordCount(), 2);
+    EXPECT_EQ(m_editor->editMode(), data::EditMode::None);
 }
