@@ -229,7 +229,8 @@ TEST_F(Exchange, ExportWritesHeaderLinesAndCustomerOneValueALine) {
     EXPECT_EQ(lines[customerMark + 1], QString::number(customer.toLongLong()));
     EXPECT_EQ(lines[customerMark + 2], "\\\"Rossi \\\"Utensili\\\" S.r.l.\"");
     EXPECT_EQ(lines.last(), "");  // every line ends with CR LF
-    EXPECT_EQ(lines.size(), customerMark + 1 + 13 + 1);
+    const int customerColumns = db->openRecordset("select * from Anagrafica")->columnNames().size();
+    EXPECT_EQ(lines.size(), customerMark + 1 + customerColumns + 1);
 }
 
 TEST_F(Exchange, ExportWithoutLinesOrCustomerAndExportingTwice) {
