@@ -29,6 +29,12 @@ public:
     std::optional<QString> openFile(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<PrintChoice> choosePrinter(const QStringList&, const PrintChoice&) override {
+        return std::nullopt;
+    }
 };
 
 UnattendedDialogs g_unattended;

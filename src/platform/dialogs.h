@@ -10,6 +10,12 @@ enum class Icon { None, Information, Warning, Critical, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
+// A printer by its name and how many copies it prints.
+struct PrintChoice {
+    QString printer;
+    int copies = 1;
+};
+
 // Every question the program asks the user goes through this service: the real one shows Qt
 // dialogs, tests install a scripted one that records each message and answers as told.
 class Dialogs {
@@ -24,6 +30,13 @@ public:
     // File-open dialog: the full path of the chosen file, or nullopt when cancelled.
     virtual std::optional<QString> openFile(const QString& title, const QString& folder,
                                             const QString& filter) = 0;
+    // Save-file dialog, starting from a suggested path: the full path chosen, or nullopt when cancelled.
+    virtual std::optional<QString> saveFile(const QString& title, const QString& suggestedPath,
+                                            const QString& filter) = 0;
+    // Printer dialog: one of the printers and the copies, starting from the proposed choice;
+    // nullopt when cancelled.
+    virtual std::optional<PrintChoice> choosePrinter(const QStringList& printers,
+                                                     const PrintChoice& proposed) = 0;
 };
 
 // The service in force. Never null once the program or a test has installed one.

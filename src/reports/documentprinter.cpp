@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -42,31 +41,37 @@ void DocumentPrinter::writePdf(const ReportDocument& document, const QString& pa
 }
 
 void DocumentPrinter::print(const ReportDocument& document, int copies, const QString& title,
-                            QWidget* chooseParent) const {
+                            bool choose) const {
     const QList<QPrinterInfo> printers = m_printers();
     if (printers.isEmpty()) {
-        printToFolder(document, title);
+        printToFolder(document, title, copies);
         return;
     }
 
-    const QPrinterInfo chosen =
+    QPrinterInfo chosen =
         QPrinterInfo::defaultPrinter().isNull() ? printers.front() : QPrinterInfo::defaultPrinter();
+    copies = std::max(1, copies);
+    if (choose) {
+        QStringList names;
+        for (const QPrinterInfo& info : printers) names << info.printerName();
+        const std::optional<platform::PrintChoice> answer =
+            platform::dialogs().choosePrinter(names, {chosen.printerName(), copies});
+        if (!answer) return;
+        chosen = printers.value(std::max(0, int(names.indexOf(answer->printer))));
+        copies = std::max(1, answer->copies);
+    }
     QPrinter printer(chosen, QPrinter::HighResolution);
     printer.setDocName(title);
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout(document));
-    printer.setCopyCount(std::max(1, copies));
-    if (chooseParent) {
-        QPrintDialog dialog(&printer, chooseParent);
-        if (dialog.exec() != QDialog::Accepted) return;
-    }
+    printer.setCopyCount(copies);
     if (!PagePainter::paintAll(printer, document))
         throw ReportError(
             ReportError::OutputFailed,
             QStringLiteral("Impossibile stampare sulla stampante %1.").arg(printer.printerName()));
 }
 
-void DocumentPrinter::printToFolder(const ReportDocument& document, const QString& title) const {
+void DocumentPrinter::printToFolder(const ReportDocument& document, const QString& title, int copies) const {
     const QString folder = platform::programPath(QStringLiteral("stampe"));
     QDir().mkpath(folder);
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
@@ -78,10 +83,12 @@ void DocumentPrinter::printToFolder(const ReportDocument& document, const QStrin
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 %2 (%3).pdf").arg(name, stamp).arg(n));
     writePdf(document, path);
-    platform::dialogs().message(
+    QString text =
         QStringLiteral("Non è installata nessuna stampante: il documento è stato salvato nel file\n%1")
-            .arg(QDir::toNativeSeparators(path)),
-        platform::appState().TitoloApplicazione, platform::Icon::Information);
+            .arg(QDir::toNativeSeparators(path));
+    if (copies > 1)
+        text += QStringLiteral("\nÈ stato scritto un solo file PDF per le %1 copie richieste.").arg(copies);
+    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Information);
 }
 
 }  // namespace reports

@@ -7,13 +7,11 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 namespace reports {
 
 // Puts laid-out pages on paper or into a PDF file. On a machine without any printer, printing
-// writes a PDF into the folder "stampe" beside the program and tells the user where it is, so that
-// nothing sent to the printer is silently lost.
+// writes one PDF into the folder "stampe" beside the program, whatever the copies asked for, and
+// tells the user where it is, so that nothing sent to the printer is silently lost.
 class DocumentPrinter {
 public:
     using PrinterList = std::function<QList<QPrinterInfo>()>;
@@ -23,13 +21,12 @@ public:
     // ReportError when the file cannot be written.
     static void writePdf(const ReportDocument& document, const QString& path);
 
-    // copies on the default printer; with a parent, the user picks the printer and copies first
-    // (nothing is printed when the dialog is cancelled).
-    void print(const ReportDocument& document, int copies, const QString& title,
-               QWidget* chooseParent = nullptr) const;
+    // copies on the default printer; when choosing, the user picks the printer and copies first
+    // through the dialogs service (nothing is printed when the choice is cancelled).
+    void print(const ReportDocument& document, int copies, const QString& title, bool choose = false) const;
 
 private:
-    void printToFolder(const ReportDocument& document, const QString& title) const;
+    void printToFolder(const ReportDocument& document, const QString& title, int copies) const;
 
     PrinterList m_printers;
 };

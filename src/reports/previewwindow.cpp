@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -126,7 +125,7 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event) {
 
 void PreviewWindow::print() {
     try {
-        m_printer.print(m_document, 1, windowTitle(), this);
+        m_printer.print(m_document, 1, windowTitle(), true);
     } catch (const ReportError& e) {
         platform::dialogs().message(e.description(), platform::appState().TitoloApplicazione,
                                     platform::Icon::Critical);
@@ -134,10 +133,11 @@ void PreviewWindow::print() {
 }
 
 void PreviewWindow::saveAsPdf() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva come PDF"),
-                                                platform::programPath(windowTitle() + QStringLiteral(".pdf")),
-                                                QStringLiteral("Documenti PDF (*.pdf)"));
-    if (path.isEmpty()) return;
+    const std::optional<QString> chosen = platform::dialogs().saveFile(
+        QStringLiteral("Salva come PDF"), platform::programPath(windowTitle() + QStringLiteral(".pdf")),
+        QStringLiteral("Documenti PDF (*.pdf)"));
+    if (!chosen) return;
+    QString path = *chosen;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     try {
         DocumentPrinter::writePdf(m_document, path);

@@ -1,8 +1,14 @@
 #include "ui/qtdialogs.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace ui {
 
@@ -70,6 +76,39 @@ std::optional<QString> QtDialogs::openFile(const QString& title, const QString& 
     const QString path = QFileDialog::getOpenFileName(m_parent, title, folder, m_lastFilter);
     if (path.isEmpty()) return std::nullopt;
     return path;
+}
+
+std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& suggestedPath,
+                                           const QString& filter) {
+    const QString path = QFileDialog::getSaveFileName(m_parent, title, suggestedPath, filter);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<platform::PrintChoice> QtDialogs::choosePrinter(const QStringList& printers,
+                                                              const platform::PrintChoice& proposed) {
+    QDialog dialog(m_parent);
+    dialog.setObjectName(QStringLiteral("dlgStampante"));
+    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    auto* printer = new QComboBox(&dialog);
+    printer->setObjectName(QStringLiteral("cboStampante"));
+    printer->addItems(printers);
+    printer->setCurrentIndex(std::max(0, int(printers.indexOf(proposed.printer))));
+    auto* copies = new QSpinBox(&dialog);
+    copies->setObjectName(QStringLiteral("txtCopie"));
+    copies->setRange(1, 999);
+    copies->setValue(std::max(1, proposed.copies));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Stampa"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QFormLayout(&dialog);
+    layout->addRow(QStringLiteral("Stampante:"), printer);
+    layout->addRow(QStringLiteral("Copie:"), copies);
+    layout->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted || printer->currentIndex() < 0) return std::nullopt;
+    return platform::PrintChoice{printer->currentText(), copies->value()};
 }
 
 }  // namespace ui

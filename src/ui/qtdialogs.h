@@ -8,7 +8,7 @@ class QWidget;
 
 namespace ui {
 
-// The dialogs service of the running program: Qt's message box, input box and file dialog, in
+// The dialogs service of the running program: Qt's message box, input box and file dialogs, in
 // Italian, modal over the main window. The file dialog keeps its last filter and folder between
 // callers, as one shared dialog of the main window does.
 class QtDialogs final : public platform::Dialogs {
@@ -21,6 +21,11 @@ public:
                                  const QString& defaultText) override;
     std::optional<QString> openFile(const QString& title, const QString& folder,
                                     const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggestedPath,
+                                    const QString& filter) override;
+    // A small dialog with the printers in a list and the copies; "Stampa" and "Annulla".
+    std::optional<platform::PrintChoice> choosePrinter(const QStringList& printers,
+                                                       const platform::PrintChoice& proposed) override;
 
 private:
     QPointer<QWidget> m_parent;

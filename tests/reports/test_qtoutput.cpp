@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
+#include <QToolBar>
+#include <memory>
 
 using namespace reports;
 
@@ -51,6 +54,9 @@ TEST(QtOutput, WithoutPrintersPrintingWritesAPdfAndSaysWhere) {
     EXPECT_EQ(dialogs.last().title, platform::appState().TitoloApplicazione);
     EXPECT_TRUE(
         dialogs.shown().first().text.contains(QDir::toNativeSeparators(folder.file("stampe/" + files[1]))));
+    // Two copies were asked for: the user learns that there is one file, not two prints.
+    EXPECT_TRUE(dialogs.last().text.endsWith(
+        QStringLiteral("\nÈ stato scritto un solo file PDF per le 2 copie richieste.")));
 
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {folder.file("stampe/" + files[1]), QStringLiteral("-")});
@@ -82,6 +88,55 @@ TEST(QtOutput, PreviewOpensAWindowWithTheRequestTitleAndItsPages) {
     EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("pageView"))->pixmap().isNull());
     EXPECT_TRUE(dialogs.shown().isEmpty());
     delete window;
+}
+
+PreviewWindow* openPreview(QtOutput& output, int windowState) {
+    ReportJob job = twoPageJob(Destination::Preview);
+    job.windowState = windowState;
+    job.windowLeft = 300;
+    job.windowTop = 200;
+    output.deliver(job);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible()) return p;
+    return nullptr;
+}
+
+// A preview larger than the screen would hide its toolbar and "Chiudi" below the screen's edge.
+TEST(QtOutput, ThePreviewFitsTheAvailableScreen) {
+    testing_support::ScriptedDialogs dialogs;
+    QtOutput output(nullptr, DocumentPrinter([] { return QList<QPrinterInfo>(); }));
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    for (int state : {0, 2}) {
+        std::unique_ptr<PreviewWindow> window(openPreview(output, state));
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(available.contains(window->frameGeometry())) << state;
+        const QToolBar* toolbar = window->findChild<QToolBar*>();
+        ASSERT_TRUE(toolbar);
+        EXPECT_TRUE(available.contains(QRect(toolbar->mapToGlobal(QPoint()), toolbar->size()))) << state;
+    }
+}
+
+// Saving and choosing a printer are asked through the dialogs service, so a cancel writes nothing.
+TEST(QtOutput, ThePreviewAsksForTheFileAndThePrinterThroughTheDialogs) {
+    testing_support::ProgramFolderFixture folder;
+    testing_support::ScriptedDialogs dialogs;
+    QtOutput output(nullptr, DocumentPrinter([] { return QList<QPrinterInfo>{QPrinterInfo()}; }));
+    std::unique_ptr<PreviewWindow> window(openPreview(output, 0));
+    ASSERT_TRUE(window);
+
+    window->findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
+    EXPECT_EQ(dialogs.lastFilter(), QStringLiteral("Documenti PDF (*.pdf)"));
+    EXPECT_EQ(dialogs.lastSuggestedPath(),
+              folder.file(QStringLiteral("Stampa della fattura numero 05-00012.pdf")));
+    dialogs.answerFile(folder.file(QStringLiteral("copia")));
+    window->findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("copia.pdf"))));
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files), QStringList{"copia.pdf"});
+
+    window->findChild<QAction*>(QStringLiteral("print"))->trigger();
+    EXPECT_EQ(dialogs.printersOffered(), QStringList{QString()});
+    EXPECT_EQ(dialogs.lastProposal().copies, 1);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 }  // namespace

@@ -37,6 +37,20 @@ std::optional<QString> ScriptedDialogs::openFile(const QString&, const QString&,
     return m_files.isEmpty() ? std::nullopt : m_files.dequeue();
 }
 
+std::optional<QString> ScriptedDialogs::saveFile(const QString&, const QString& suggestedPath,
+                                                 const QString& filter) {
+    m_lastFilter = filter;
+    m_lastSuggestedPath = suggestedPath;
+    return m_files.isEmpty() ? std::nullopt : m_files.dequeue();
+}
+
+std::optional<platform::PrintChoice> ScriptedDialogs::choosePrinter(const QStringList& printers,
+                                                                    const platform::PrintChoice& proposed) {
+    m_printersOffered = printers;
+    m_lastProposal = proposed;
+    return m_printers.isEmpty() ? std::nullopt : m_printers.dequeue();
+}
+
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
     for (const Shown& s : m_shown) out << s.text;
