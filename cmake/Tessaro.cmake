@@ -1,18 +1,76 @@
 # Helpers that keep the layering of the source tree: a *_core library sees Qt Core and the
 # libraries it names, never Widgets; a *_ui library adds Widgets.
+#
+# The layer check (tests/layers) reads the manifest that tessaro_write_layers writes and names any
+# core library that includes a header of a library it does not link, or a screen header.
 
-function(tessaro_core_library name)
+function(tessaro_library name kind)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
+    set(files "")
+    foreach(source IN LISTS ARG_SOURCES)
+        get_filename_component(path "${source}" ABSOLUTE)
+        list(APPEND files "${path}")
+    endforeach()
+    if(kind STREQUAL "core")
+        target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
+    else()
+        target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_LIBS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TESSARO_LIBRARIES ${name})
+    set_property(GLOBAL PROPERTY TESSARO_${name}_KIND ${kind})
+    set_property(GLOBAL PROPERTY TESSARO_${name}_FILES "${files}")
+    set_property(GLOBAL PROPERTY TESSARO_${name}_LIBS ${ARG_LIBS})
+endfunction()
+
+function(tessaro_core_library name)
+    tessaro_library(${name} core ${ARGN})
 endfunction()
 
 function(tessaro_ui_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_LIBS})
+    tessaro_library(${name} ui ${ARGN})
+endfunction()
+
+# The libraries a library reaches through its links, itself left out.
+function(tessaro_reached name out)
+    get_property(all GLOBAL PROPERTY TESSARO_LIBRARIES)
+    set(reached "")
+    get_property(pending GLOBAL PROPERTY TESSARO_${name}_LIBS)
+    while(pending)
+        list(POP_FRONT pending lib)
+        if(lib IN_LIST all AND NOT lib IN_LIST reached)
+            list(APPEND reached ${lib})
+            get_property(more GLOBAL PROPERTY TESSARO_${lib}_LIBS)
+            list(APPEND pending ${more})
+        endif()
+    endwhile()
+    set(${out} "${reached}" PARENT_SCOPE)
+endfunction()
+
+# Writes what the layer check reads: every library, its kind, files and reached libraries, and the
+# include folders of Qt's screen modules. Called once every library has been declared.
+function(tessaro_write_layers file)
+    get_property(all GLOBAL PROPERTY TESSARO_LIBRARIES)
+    set(text "set(TESSARO_SOURCE_ROOT \"${PROJECT_SOURCE_DIR}/src\")\nset(TESSARO_LIBRARIES \"${all}\")\n")
+    foreach(lib IN LISTS all)
+        get_property(kind GLOBAL PROPERTY TESSARO_${lib}_KIND)
+        get_property(files GLOBAL PROPERTY TESSARO_${lib}_FILES)
+        tessaro_reached(${lib} reached)
+        string(APPEND text "set(LIB_${lib}_KIND ${kind})\nset(LIB_${lib}_FILES \"${files}\")\n"
+                           "set(LIB_${lib}_LINKS \"${reached}\")\n")
+    endforeach()
+    set(screens "")
+    foreach(module Gui Widgets PrintSupport)
+        get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+        foreach(dir IN LISTS dirs)
+            if(dir MATCHES "/Qt${module}$")
+                list(APPEND screens "${dir}")
+            endif()
+        endforeach()
+    endforeach()
+    string(APPEND text "set(SCREEN_INCLUDE_DIRS \"${screens}\")\n")
+    file(GENERATE OUTPUT "${file}" CONTENT "${text}")
 endfunction()
 
 # One GoogleTest executable per subsystem test file group; discovered before the run so that the
