@@ -217,6 +217,7 @@ data::EditMode DataGrid::editMode() const {
 }
 
 int DataGrid::editRow() const {
+    if (const int deleting = m_model->deletingRow(); deleting >= 0) return deleting;
     const int pending = m_model->pendingRow();
     return pending >= 0 ? pending : currentRowPosition();
 }
@@ -327,10 +328,14 @@ bool DataGrid::isDetached() const {
 }
 
 void DataGrid::layoutColumns() {
+    const QHeaderView* header = m_view->horizontalHeader();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const GridColumn& shape = m_model->column(column);
         m_view->setColumnHidden(column, !shape.visible);
         if (shape.width > 0) m_view->setColumnWidth(column, shape.width);
+        // The current column's heading is drawn bold: a column is never narrower than that heading.
+        m_view->setColumnWidth(column,
+                               std::max(m_view->columnWidth(column), header->sectionSizeHint(column)));
     }
 }
 

@@ -93,6 +93,8 @@ public:
     // Whether a row is pending: Editing a record, Adding a new one, or None.
     data::EditMode editMode() const;
 
+    // A cell of the row being worked on: the one BeforeDelete asks about, the pending one, or the
+    // current one.
     QVariant cellValue(int column) const;
     QVariant cellValue(int row, int column) const;
     // The text the cell's editor shows: typed text as typed, numbers with the decimal comma and no

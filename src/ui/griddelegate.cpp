@@ -41,6 +41,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     QWidget* editor = nullptr;
     if (!shape.valueList.isEmpty()) {
         auto* list = new QComboBox(parent);
+        // Styles that open the list as a popup over the cell ignore the number of visible entries.
+        list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
         list->setMaxVisibleItems(kVisibleEntries);
         for (int entry = 0; entry < shape.valueList.size(); ++entry)
             list->addItem(shape.valueList.at(entry).text);
@@ -50,12 +52,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         line->setFrame(false);
         line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         if (shape.maxLength > 0) line->setMaxLength(shape.maxLength);
-        if (m_hooks.keyFilter) {
+        const bool numeric = shape.format.kind() == DisplayFormat::Kind::Number;
+        if (m_hooks.keyFilter || numeric) {
             const int column = index.column();
             const GridHooks& hooks = m_hooks;
-            line->setValidator(new KeyFilterValidator(line, [&hooks, column](QChar key) {
-                return hooks.keyFilter ? hooks.keyFilter(column, key) : key;
-            }));
+            line->setValidator(new KeyFilterValidator(
+                line,
+                [&hooks, column](QChar key) { return hooks.keyFilter ? hooks.keyFilter(column, key) : key; },
+                numeric));
         }
         editor = line;
     }

@@ -5,6 +5,8 @@
 #include "ui/gridhooks.h"
 #include "ui/uilog.h"
 
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <optional>
 
 namespace ui {
@@ -248,7 +250,10 @@ bool RecordsetModel::deleteRow(int row) {
     }
     if (!m_recordset || !m_recordset->isUpdatable() || row < 0 || row >= m_recordCount) return false;
     bool cancel = false;
-    if (m_hooks.beforeDelete) m_hooks.beforeDelete(cancel);
+    if (m_hooks.beforeDelete) {
+        const QScopedValueRollback deleting(m_deletingRow, row);
+        m_hooks.beforeDelete(cancel);
+    }
     if (cancel) return false;
     try {
         m_recordset->moveTo(row);
@@ -273,9 +278,40 @@ bool RecordsetModel::deleteRow(int row) {
     return true;
 }
 
+QString RecordsetModel::headingOf(const QString& column) const {
+    // A table column is named after its table, "pag_Codice": the heading is the rest, "Codice".
+    const QString words = column.section(QLatin1Char('_'), 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+    for (const GridColumn& shape : m_columns) {
+        const QString heading = shape.heading.isEmpty() ? shape.name : shape.heading;
+        if (shape.name.compare(column, Qt::CaseInsensitive) == 0 ||
+            heading.compare(words, Qt::CaseInsensitive) == 0)
+            return heading;
+    }
+    return words.isEmpty() ? column : words;
+}
+
+data::DbError RecordsetModel::forTheUser(const data::DbError& error) const {
+    static const QRegularExpression notNull(QStringLiteral(R"(NOT NULL constraint failed: [^.]+\.(\w+))"));
+    static const QRegularExpression conversion(QStringLiteral(R"(^(.* per il campo )(\S+)\.$)"));
+    QString text;
+    if (error.isDuplicateKey()) {
+        return error;
+    } else if (const auto m = notNull.match(error.description()); m.hasMatch()) {
+        text = QStringLiteral("Il campo %1 è obbligatorio.").arg(headingOf(m.captured(1)));
+    } else if (const auto m = conversion.match(error.description());
+               error.number() == data::DbError::ConversionError && m.hasMatch()) {
+        text = m.captured(1) + headingOf(m.captured(2)) + QLatin1Char('.');
+    } else if (error.sqliteCode() != 0) {
+        text = QStringLiteral("Il database non accetta il dato (errore %1).").arg(error.sqliteCode());
+    } else {
+        return error;
+    }
+    return data::DbError(error.kind(), error.number(), text, error.sqliteCode());
+}
+
 void RecordsetModel::reportError(const data::DbError& error) {
     if (m_hooks.error) {
-        m_hooks.error(error);
+        m_hooks.error(forTheUser(error));
     } else {
         qCWarning(lcUi) << "grid write refused:" << error.number() << error.description();
     }

@@ -41,6 +41,8 @@ public:
     // The empty row at the bottom; -1 when the set takes no additions.
     int newRow() const;
     int pendingRow() const { return m_pendingRow; }
+    // The row whose deletion BeforeDelete is being asked about; -1 otherwise.
+    int deletingRow() const { return m_deletingRow; }
     data::EditMode editMode() const;
 
     // The row's value: the pending one when the row holds it, otherwise the stored one.
@@ -79,6 +81,10 @@ private:
     void writePendingRow();
     QVariant storable(int column, const QVariant& value) const;
     void reportError(const data::DbError& error);
+    // The refusal in the user's words: the engine names table columns in English, the user reads
+    // the grid's Italian headings.
+    data::DbError forTheUser(const data::DbError& error) const;
+    QString headingOf(const QString& column) const;
     void rowChanged(int row);
 
     const GridHooks& m_hooks;
@@ -87,6 +93,7 @@ private:
     bool m_allowAddNew = true;
     int m_recordCount = 0;  // records shown, changed only between begin/end notifications
     int m_pendingRow = -1;
+    int m_deletingRow = -1;
     int m_removedRow = -1;  // a record deleted from the set while the views still show it
     bool m_adding = false;
     QHash<int, QVariant> m_pending;  // column -> value of the pending row

@@ -135,6 +135,26 @@ TEST_F(DataGridTest, ShowsTheRecordsInTheirFormatsAndAnEmptyRowBelow) {
     EXPECT_EQ(m_grid->currentRowPosition(), 0);
 }
 
+// The heading of the current column turns bold; a narrow column must still show it whole.
+TEST_F(DataGridTest, TheCurrentColumnsHeadingIsNotClipped) {
+    DataGrid narrow(&m_window);
+    narrow.setColumns(
+        {GridColumn(QStringLiteral("art_Codice"), QStringLiteral("Codice")).withWidth(20),
+         GridColumn(QStringLiteral("art_Tariffa_Euro"), QStringLiteral("Tariffa Euro")).withWidth(30),
+         GridColumn(QStringLiteral("art_Descrizione"), QStringLiteral("Descrizione"))});
+    narrow.setDatabaseName(m_path);
+    narrow.setRecordSource(QStringLiteral("select * from Articoli"));
+    narrow.refresh();
+    QFont bold = narrow.view()->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int column : {0, 1}) {
+        narrow.setCurrentCell(0, column);
+        const QString heading = narrow.view()->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GT(narrow.view()->columnWidth(column), QFontMetrics(bold).horizontalAdvance(heading))
+            << heading.toStdString();
+    }
+}
+
 TEST_F(DataGridTest, AChangedRowIsWrittenWhenTheUserLeavesIt) {
     const struct {
         const char* way;
@@ -216,9 +236,14 @@ TEST_F(DataGridTest, TheKeyFilterDropsOrReplacesTypedAndPastedCharacters) {
         const char* cell;
     } cases[] = {
         {Codice, "ab1", "", "AB1"},
-        {TariffaLire, "1a2.5,5", "", "125,5"},
+        // A point is the decimal separator where there is no comma yet; a second one is not taken.
+        {TariffaLire, "1a2.5,5", "", "12,55"},
         {Codice, "", "xy", "XY"},
-        {TariffaEuro, "", "7.5x,2", "75,2"},
+        // With a comma, points group thousands: the key filter drops them.
+        {TariffaEuro, "", "1.234,5", "1234,5"},
+        {TariffaEuro, "", "7.5", "7,5"},
+        // Not a number: refused whole, the cell keeps its value.
+        {TariffaEuro, "", "7.5x,2", "0,52"},
     };
     for (const auto& c : cases) {
         if (*c.typed) {
