@@ -1,5 +1,6 @@
 #include "tables/codetableeditor.h"
 
+#include "data/database.h"
 #include "data/dberror.h"
 #include "einvoice/codelists.h"
 #include "platform/appstate.h"
@@ -61,6 +62,7 @@ QWidget* showCopy(ui::Screens& screens, CodeTableEditor* editor) {
 CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
     : SkinnedScreen(kind.screenName, kind.frameCaption, false, parent),
       m_parameters(kind.parameters),
+      m_usage(kind.usage),
       m_TDBGrid1(new ui::DataGrid) {
     m_TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     m_TDBGrid1->setColumns(codeTableColumns(m_parameters));
@@ -71,6 +73,7 @@ CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
         return filterCodeTableKey(column, key, m_parameters.bCodiceNumerico);
     });
     m_TDBGrid1->setBeforeUpdate([this](bool& cancel) { TDBGrid1_BeforeUpdate(cancel); });
+    m_TDBGrid1->setBeforeDelete([this](bool& cancel) { TDBGrid1_BeforeDelete(cancel); });
     m_TDBGrid1->setErrorHandler(&reportRefusedRow);
 
     auto* layout = new QVBoxLayout(body());
@@ -128,6 +131,19 @@ void CodeTableEditor::TDBGrid1_BeforeUpdate(bool& cancel) {
         case CodeTableRowCheck::Verdict::Write:
             break;
     }
+}
+
+void CodeTableEditor::TDBGrid1_BeforeDelete(bool& cancel) {
+    const platform::AppState& state = platform::appState();
+    const auto database = data::Database::open(state.PathDatabase, state.connectString());
+    const QString refusal = refusalToDelete(*database, m_usage, m_TDBGrid1->cellValue(ColCodiceTabella),
+                                            m_TDBGrid1->cellValue(ColDescrizioneTabella));
+    if (!refusal.isEmpty()) {
+        platform::dialogs().message(refusal, state.TitoloApplicazione, platform::Icon::Warning);
+        cancel = true;
+        return;
+    }
+    cancel = !confirmRowDeletion();
 }
 
 QWidget* openCodeTable(ui::Screens& screens, const CodeTableKind& kind) {

@@ -35,8 +35,11 @@ protected:
 
 private:
     void TDBGrid1_BeforeUpdate(bool& cancel);
+    // A row that documents use stays; any other is deleted only when the user confirms.
+    void TDBGrid1_BeforeDelete(bool& cancel);
 
     CodeTableParameters m_parameters;
+    CodeUsage m_usage;
     ui::DataGrid* m_TDBGrid1;
 };
 

@@ -8,7 +8,8 @@ const CodeTableKind& codiciIva() {
         QStringLiteral("Codici IVA"),
         {QStringLiteral("[IVA]"), QStringLiteral("IVA"), QStringLiteral("IVA_Descrizione"),
          QStringLiteral("IVA_Aliquota"), true, false, QStringLiteral("IVA_Natura")},
-        false};
+        false,
+        CodeUsage::VatCode};
     return kind;
 }
 
@@ -18,7 +19,8 @@ const CodeTableKind& tipiPagamento() {
         QStringLiteral("Tipi di pagamento"),
         {QStringLiteral("[Pagamenti]"), QStringLiteral("Tipi di Pagamento"),
          QStringLiteral("pag_Descrizione"), QStringLiteral("pag_Codice"), true, false},
-        false};
+        false,
+        CodeUsage::PaymentType};
     return kind;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/codetableparameters.h"
+#include "tables/codeusage.h"
 
 #include <QString>
 
@@ -14,6 +15,8 @@ struct CodeTableKind {
     CodeTableParameters parameters;
     // A new, separate copy on every choice instead of the one instance brought forward.
     bool separateCopies = false;
+    // Which documents refer to its rows, so that a row in use is not deleted.
+    CodeUsage usage = CodeUsage::None;
 };
 
 // "Codici IVA": frmIVA on the VAT codes, by rate.

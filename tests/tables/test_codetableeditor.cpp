@@ -112,6 +112,58 @@ TEST_F(CodeTableEditorTest, ChangingAnExistingRowAsksFirst) {
     }
 }
 
+// Documents name a VAT code in their lines and a payment type by its description: those rows stay.
+// Any other row is deleted only once the user has confirmed.
+TEST_F(CodeTableEditorTest, CodesInUseStayAndDeletingAsksFirst) {
+    db().execute(
+        QStringLiteral("insert into DDT (fat_Numero, fat_Descrizione_Pagamento) values "
+                       "('05-00001', 'Rimessa diretta')"));
+    db().execute(
+        QStringLiteral("insert into [Dettaglio Preventivo] (df_Numero_Preventivo, df_IVA) "
+                       "select 7, IVA_Codice from IVA where IVA_Aliquota = 22"));
+    const auto deleteRow = [&](ui::DataGrid* grid, int row) {
+        m_dialogs.clear();
+        grid->view()->selectRow(row);
+        grid->view()->setFocus();
+        press(Qt::Key_Delete);
+    };
+    const int payments0 = payments();
+    const struct {
+        const CodeTableKind& kind;
+        QString table;
+        int usedRow;
+        QString refusal;
+        int freeRow;
+    } cases[] = {
+        {codiciIva(), QStringLiteral("IVA"), 4,
+         QStringLiteral("Impossibile cancellare il codice IVA: è usato da una riga di documento."), 3},
+        {tipiPagamento(), QStringLiteral("Pagamenti"), 0,
+         QStringLiteral("Impossibile cancellare il tipo di pagamento: è usato da un documento."), 1},
+    };
+    for (const auto& c : cases) {
+        ui::DataGrid* grid = open(c.kind)->grid();
+        const auto rows = [&] { return scalar(QStringLiteral("select count(*) from ") + c.table).toInt(); };
+        const int before = rows();
+        deleteRow(grid, c.usedRow);
+        ASSERT_EQ(m_dialogs.shown().size(), 1) << c.table.toStdString();
+        EXPECT_EQ(m_dialogs.last().text, c.refusal);
+        EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Warning);
+        EXPECT_EQ(rows(), before);
+
+        const QString freeText = grid->cellText(c.freeRow, ColDescrizioneTabella);
+        for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+            m_dialogs.answer(answer);
+            deleteRow(grid, c.freeRow);
+            ASSERT_EQ(m_dialogs.shown().size(), 1);
+            EXPECT_EQ(m_dialogs.last().text, QStringLiteral("Eliminare la riga selezionata?"));
+            EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Question);
+            EXPECT_EQ(rows(), answer == platform::Answer::Yes ? before - 1 : before);
+        }
+        EXPECT_FALSE(column(grid, ColDescrizioneTabella).contains(freeText));
+    }
+    EXPECT_EQ(payments(), payments0 - 1);
+}
+
 TEST_F(CodeTableEditorTest, NewRowsAreCheckedButNotQuestioned) {
     ui::DataGrid* grid = open(tipiPagamento())->grid();
 
@@ -136,6 +188,29 @@ TEST_F(CodeTableEditorTest, NewRowsAreCheckedButNotQuestioned) {
     EXPECT_EQ(texts[1],
               QStringLiteral("Si sta tentando di inserire un dato che ha il codice uguale ad un altro già "
                              "esistente.\r\nLe modifiche non verranno salvate."));
+}
+
+// The engine's own English text and the table's column names never reach the user.
+TEST_F(CodeTableEditorTest, RefusedRowsAreExplainedWithTheGridsHeadings) {
+    ui::DataGrid* grid = open(tipiPagamento())->grid();
+    typeNewRow(grid, {"", "Senza codice"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown().isEmpty(); }));
+    EXPECT_EQ(m_dialogs.last().text.toStdString(),
+              QStringLiteral("Il dato inserito non può essere salvato.\r\nIl campo Codice è obbligatorio.")
+                  .toStdString());
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+
+    m_dialogs.clear();
+    grid = open(codiciIva())->grid();
+    typeNewRow(grid, {"a", "Prova"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown().isEmpty(); }));
+    EXPECT_EQ(m_dialogs.last().text.toStdString(),
+              QStringLiteral(
+                  "Il dato inserito non può essere salvato.\r\nErrore di conversione del tipo di dati: il "
+                  "valore \"A\" non è valido per il campo Codice.")
+                  .toStdString());
+    EXPECT_EQ(payments(), 3);
 }
 
 TEST_F(CodeTableEditorTest, TheVatAndPaymentEditorsOpenTogetherEachOnce) {

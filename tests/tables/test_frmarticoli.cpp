@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -122,29 +124,98 @@ TEST_F(FrmArticoliTest, ARowWithoutDescriptionIsRefusedAndKeptForCorrection) {
     EXPECT_EQ(stored(QStringLiteral("F6"), "art_Descrizione").toString(), QStringLiteral("Molle"));
 }
 
-TEST_F(FrmArticoliTest, PricesTakeDigitsAndTheCommaAndRefusePastedText) {
-    typeInCell(m_grid, 0, ColTariffaEuro, QStringLiteral("2.a5,5"));
+// A point is the decimal separator where the text has no comma, typed or pasted; a pasted text that
+// is no number is refused at once and the cell keeps its value.
+TEST_F(FrmArticoliTest, PricesTakeDigitsAndADecimalSeparatorAndRefusePastedText) {
+    typeInCell(m_grid, 0, ColTariffaEuro, QStringLiteral("2.a5"));
     press(Qt::Key_Return);
-    EXPECT_EQ(m_grid->cellText(0, ColTariffaEuro), QStringLiteral("25,5"));
+    EXPECT_EQ(m_grid->cellText(0, ColTariffaEuro), QStringLiteral("2,5"));
     press(Qt::Key_Down);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return stored(QStringLiteral("A1"), "art_Tariffa_Euro").toDouble() == 25.5; }));
+        QTest::qWaitFor([&] { return stored(QStringLiteral("A1"), "art_Tariffa_Euro").toDouble() == 2.5; }));
 
-    // The comma passes the key filter, so only the row check stands between "1,2,3" and the table.
-    m_grid->setCurrentCell(1, ColTariffaLire);
+    const auto paste = [&](int row, int column, const QString& text) {
+        m_grid->setCurrentCell(row, column);
+        m_grid->view()->setFocus();
+        press(Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QApplication::clipboard()->setText(text);
+        editor->paste();
+        press(Qt::Key_Return);
+        press(Qt::Key_Down);
+    };
+    const struct {
+        QString pasted;
+        double stored;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("12.50"), 12.5, false},
+        {QStringLiteral("1.234,5"), 1234.5, false},
+        {QStringLiteral("12abc.5"), 1234.5, true},
+        {QStringLiteral("1,2,3"), 1234.5, true},
+    };
+    for (const auto& c : cases) {
+        m_dialogs.clear();
+        paste(1, ColTariffaEuro, c.pasted);
+        if (c.refused) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown().isEmpty(); }))
+                << c.pasted.toStdString();
+            EXPECT_EQ(m_dialogs.last().text,
+                      QStringLiteral("Il testo incollato non è un numero: la cella mantiene il suo valore."));
+            EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Warning);
+        } else {
+            EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.last().text.toStdString();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return stored(QStringLiteral("M5"), "art_Tariffa_Euro").toDouble() == c.stored;
+        })) << c.pasted.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("M5"), "art_Tariffa_Lire").toDouble(), 2000);
+}
+
+TEST_F(FrmArticoliTest, TheVatListShowsAtMostTenEntriesAtOnce) {
+    for (int rate = 30; rate < 38; ++rate)
+        db().execute(QStringLiteral("insert into IVA (IVA_Aliquota, IVA_Descrizione) values (?, ?)"),
+                     {rate, QStringLiteral("Aliquota %1%").arg(rate)});
+    m_screen = std::make_unique<frmArticoli>();
+    activate(m_screen.get());
+    m_grid = m_screen->grid();
+    m_grid->setCurrentCell(0, ColAliquotaIva);
     m_grid->view()->setFocus();
     press(Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QApplication::clipboard()->setText(QStringLiteral("1,2,3"));
-    editor->paste();
-    press(Qt::Key_Return);
-    press(Qt::Key_Down);
-    ASSERT_EQ(m_dialogs.shown().size(), 1);
-    EXPECT_EQ(m_dialogs.last().text, QStringLiteral("Il campo Tariffa Lire deve contenere un numero.\r\n"
-                                                    "Il dato inserito non può essere salvato."));
-    EXPECT_DOUBLE_EQ(stored(QStringLiteral("M5"), "art_Tariffa_Lire").toDouble(), 2000);
+    auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 13);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+    const int shownRows = view->viewport()->height() / view->sizeHintForRow(0);
+    EXPECT_LE(shownRows, 10);
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    list->hidePopup();
+}
+
+// Lines keep their own description and price, so an article goes once the user confirms.
+TEST_F(FrmArticoliTest, DeletingAnArticleAsksFirst) {
+    db().execute(
+        QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione) "
+                       "values ('05-00001', 'Viti')"));
+    for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+        m_dialogs.clear();
+        m_dialogs.answer(answer);
+        m_grid->view()->selectRow(int(codesShown().indexOf(QStringLiteral("M5"))));
+        m_grid->view()->setFocus();
+        press(Qt::Key_Delete);
+        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_EQ(m_dialogs.last().text, QStringLiteral("Eliminare la riga selezionata?"));
+        EXPECT_EQ(m_dialogs.last().buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(articles(), answer == platform::Answer::Yes ? 2 : 3);
+    }
+    EXPECT_FALSE(stored(QStringLiteral("M5"), "art_Codice").isValid());
+    EXPECT_FALSE(codesShown().contains(QStringLiteral("M5")));
+    EXPECT_EQ(codesShown().size(), 2);
 }
 
 TEST_F(FrmArticoliTest, AnExistingCodeGetsTheDuplicateWarningAndIsNotSaved) {

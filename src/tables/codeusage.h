@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace data {
+class Database;
+}
+
+namespace tables {
+
+// Which documents refer to the rows of a code table: the lines name a VAT code by its counter,
+// the headers a payment type by its description. Banks are named by no document.
+enum class CodeUsage { None, VatCode, PaymentType };
+
+// The refusal to delete a row that documents use, or empty text when nothing uses it. A VAT row is
+// known to the grid by its rate and description; every VAT code that has both counts.
+QString refusalToDelete(data::Database& database, CodeUsage usage, const QVariant& code,
+                        const QVariant& description);
+
+}  // namespace tables
