@@ -97,7 +97,8 @@ int Main(QApplication& application) {
         platform::setDialogs(nullptr);
         return 1;
     }
-    QApplication::setApplicationDisplayName(platform::appState().TitoloApplicazione);
+    // The name, not the display name: Qt appends a display name to every window title.
+    QApplication::setApplicationName(platform::appState().TitoloApplicazione);
     QApplication::setWindowIcon(QIcon(platform::programPath(QStringLiteral("tessaro.png"))));
     // The main window appears only once the splash has gone.
     frmSplash::showModal();

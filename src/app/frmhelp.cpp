@@ -16,10 +16,13 @@ namespace app {
 
 namespace {
 
-// The list as designed, in twips (15 to a pixel); the window is the list and its frame.
+// The window and its list as designed, in twips (15 to a pixel): the list at the top-left corner,
+// the window as high as designed and as wide as the list and its border.
 constexpr int kTwipsPerPixel = 15;
 constexpr int kListWidthTwips = 3855;
 constexpr int kListHeightTwips = 5520;
+constexpr int kWindowWidthTwips = kListWidthTwips + 120;
+constexpr int kWindowHeightTwips = 6120;
 
 constexpr int pixels(int twips) {
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
@@ -47,7 +50,7 @@ frmHelp::frmHelp(const ui::PickRequest& request, QWidget* parent)
     m_list->installEventFilter(this);
     connect(m_list, &QListView::doubleClicked, this, &frmHelp::choose);
 
-    setFixedSize(pixels(kListWidthTwips), pixels(kListHeightTwips));
+    setFixedSize(pixels(kWindowWidthTwips), pixels(kWindowHeightTwips));
 }
 
 void frmHelp::load() {
@@ -58,7 +61,11 @@ void frmHelp::load() {
     const platform::AppState& state = platform::appState();
     auto database = data::Database::open(state.PathDatabase, state.connectString());
     const auto records = database->openRecordset(sql);
-    m_model->load(*records);
+    // The list is in the order the user reads names in, whatever the engine's own sorting.
+    const bool byText =
+        !m_request.QryOrder.isEmpty() &&
+        m_request.QryOrder.trimmed().compare(m_request.QryListField, Qt::CaseInsensitive) == 0;
+    m_model->load(*records, byText);
 }
 
 void frmHelp::placeOnScreen() {

@@ -48,12 +48,18 @@ void frmSplash::showModal() {
     frmSplash splash;
     if (!splash.hasPicture()) return;
     QEventLoop loop;
-    connect(&splash, &frmSplash::closed, &loop, &QEventLoop::quit);
+    // A key can reach the splash while it is being shown, before the loop runs: a quit asked then
+    // would be lost and the loop would wait for ever behind a closed splash.
+    bool closed = false;
+    connect(&splash, &frmSplash::closed, &loop, [&] {
+        closed = true;
+        loop.quit();
+    });
     splash.setWindowModality(Qt::ApplicationModal);
     splash.show();
     splash.activateWindow();
     splash.setFocus();
-    loop.exec();
+    if (!closed) loop.exec();
 }
 
 void frmSplash::Timer_Timer() {

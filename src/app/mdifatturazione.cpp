@@ -11,8 +11,9 @@
 #include "ui/waitcursor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -56,6 +57,8 @@ MDIFatturazione::MDIFatturazione(QWidget* parent) : QMainWindow(parent) {
     m_area->setObjectName(QStringLiteral("mdiArea"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Each screen opens at its own size and state, whatever state the active one is in.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_area);
     m_screens = std::make_unique<ui::Screens>(m_area);
     m_dialogs = std::make_unique<ui::QtDialogs>(this);
@@ -66,6 +69,7 @@ MDIFatturazione::MDIFatturazione(QWidget* parent) : QMainWindow(parent) {
     reports::setOutput(m_reportOutput.get());
     buildMenus();
     setHandler(QStringLiteral("mnuEsciItem"), [this] { mnuEsciItem_Click(); });
+    qApp->installEventFilter(this);
 }
 
 MDIFatturazione::~MDIFatturazione() {
@@ -127,7 +131,28 @@ void MDIFatturazione::trigger(const MenuEntry& entry) {
 }
 
 void MDIFatturazione::mnuEsciItem_Click() {
-    QCoreApplication::exit(0);
+    if (close()) QCoreApplication::exit(0);
+}
+
+// A text field or a grid cell claims keys such as Ctrl+A for itself; the menu's shortcuts come first.
+bool MDIFatturazione::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (widget && widget->window() == this && isMenuShortcut(pressed)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MDIFatturazione::isMenuShortcut(const QKeySequence& keys) const {
+    for (const QAction* action : m_actions)
+        if (action->isEnabled() && !action->shortcut().isEmpty() &&
+            action->shortcut().matches(keys) == QKeySequence::ExactMatch)
+            return true;
+    return false;
 }
 
 void MDIFatturazione::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAction;
+class QKeySequence;
 class QMdiArea;
 
 namespace ui {
@@ -37,13 +38,16 @@ public:
     QMdiArea* area() const { return m_area; }
     reports::ReportRequest& Report() const { return *m_report; }
 
-    // "&Esci": the program ends at once; open screens are not asked to close.
+    // "&Esci": the program ends as through the window's close control: each open screen closes by
+    // its own rules first, and one that refuses keeps the program running.
     void mnuEsciItem_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool isMenuShortcut(const QKeySequence& keys) const;
     void buildMenus();
     void trigger(const MenuEntry& entry);
 

@@ -1,6 +1,9 @@
 #include "app/picklistmodel.h"
 
 #include "data/recordset.h"
+#include "data/textfold.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -11,13 +14,17 @@ const QString kText = QStringLiteral("DESCRIZIONE");
 
 PickListModel::PickListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void PickListModel::load(const data::Recordset& records) {
+void PickListModel::load(const data::Recordset& records, bool byText) {
     beginResetModel();
     m_rows.clear();
     const int count = records.recordCount();
     m_rows.reserve(count);
     for (int i = 0; i < count; ++i)
         m_rows.push_back({records.valueAt(i, kCode), records.valueAt(i, kText).toString()});
+    if (byText)
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
+            return data::textfold::compare(a.text, b.text) < 0;
+        });
     endResetModel();
 }
 

@@ -21,8 +21,10 @@ public:
 
     explicit PickListModel(QObject* parent = nullptr);
 
-    // Takes the records of a set with the columns CODICE and DESCRIZIONE, in the set's order.
-    void load(const data::Recordset& records);
+    // Takes the records of a set with the columns CODICE and DESCRIZIONE, in the set's order, or
+    // ordered by their text as the program compares it (accented letters beside their letter,
+    // case ignored), equal texts keeping the set's order.
+    void load(const data::Recordset& records, bool byText);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

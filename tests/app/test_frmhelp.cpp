@@ -132,6 +132,17 @@ TEST_F(PickListTest, ListsByNameAndKeepsDuplicates) {
     EXPECT_EQ(names.at(3), QStringLiteral("Zeta srl"));
 }
 
+// "Àlfa" stands among the A's and "alfa" beside "Alfa", whatever order the engine gives.
+TEST_F(PickListTest, AccentedNamesSortWithTheirLetter) {
+    addCustomers({QStringLiteral("Zeta"), QStringLiteral("Àlfa"), QStringLiteral("beta"),
+                  QStringLiteral("Alfa"), QStringLiteral("Èrre"), QStringLiteral("Elle")});
+    ui::PickRequest request = ui::customerPick();
+    request.QryOrder = QStringLiteral("anag_denominazione");
+    frmHelp dialog(request);
+    dialog.load();
+    EXPECT_EQ(shown(dialog), (QStringList{"Alfa", "Àlfa", "beta", "Elle", "Èrre", "Zeta"}));
+}
+
 TEST_F(PickListTest, DoubleClickChoosesTheRow) {
     addCustomers({QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
     frmHelp dialog(ui::customerPick());
@@ -208,7 +219,7 @@ TEST_F(PickListTest, PlainToolWindowAtHalfTheScreenWidth) {
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(listOf(dialog)->geometry(), QRect(0, 0, 257, 368));
-    EXPECT_EQ(dialog.size(), QSize(257, 368));
+    EXPECT_EQ(dialog.size(), QSize(265, 408));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(dialog.x(), area.x() + area.width() / 2);
 }

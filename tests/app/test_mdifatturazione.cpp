@@ -29,7 +29,6 @@ public:
     explicit PlaceholderScreen(bool refuse = false) : m_refuse(refuse) {
         setObjectName(QStringLiteral("frmFattura"));
     }
-    static inline int created = 0;
 
 protected:
     void closeEvent(QCloseEvent* e) override { m_refuse ? e->ignore() : e->accept(); }
@@ -101,7 +100,9 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(e.shortcut))) << e.name;
         EXPECT_EQ(a->isVisible(), e.visible) << e.name;
         // A hidden entry cannot be reached by any key either.
-        if (!e.visible) EXPECT_FALSE(a->isEnabled()) << e.name;
+        if (!e.visible) {
+            EXPECT_FALSE(a->isEnabled()) << e.name;
+        }
     }
 }
 

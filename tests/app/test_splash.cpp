@@ -2,7 +2,10 @@
 #include "support/programfolderfixture.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
@@ -65,6 +68,39 @@ TEST_F(SplashTest, AnyKeyClosesAtOnceAClickDoesNot) {
     EXPECT_TRUE(splash.isVisible());
     QTest::keyClick(&splash, Qt::Key_X);
     EXPECT_FALSE(splash.isVisible());
+}
+
+// Presses a key on the splash while it is being shown, before its wait has begun.
+class KeyWhileShowing : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<frmSplash*>(watched)) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QCoreApplication::sendEvent(watched, &key);
+        }
+        return false;
+    }
+};
+
+TEST_F(SplashTest, AKeyBeforeTheWaitBeginsStillEndsIt) {
+    KeyWhileShowing presser;
+    qApp->installEventFilter(&presser);
+    // Without the fix the wait never ends: close the forgotten splash once more to get out.
+    bool rescued = false;
+    QObject guard;
+    QTimer::singleShot(3000, &guard, [&rescued] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmSplash*>(w)) {
+                rescued = true;
+                splash->close();
+            }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    frmSplash::showModal();
+    qApp->removeEventFilter(&presser);
+    EXPECT_FALSE(rescued);
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST(SplashWithoutPicture, ShowModalReturnsAtOnce) {

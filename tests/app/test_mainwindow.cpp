@@ -1,0 +1,103 @@
+#include "app/application.h"
+#include "app/mdifatturazione.h"
+
+#include "data/database.h"
+#include "platform/appstate.h"
+#include "support/programfolderfixture.h"
+#include "support/scripteddialogs.h"
+#include "tables/frmarticoli.h"
+#include "ui/datagrid.h"
+#include "ui/screens.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
+
+using app::MDIFatturazione;
+
+namespace {
+
+// The main window with the program's screens on a fresh archive.
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() {
+        platform::appState().PathDatabase = m_folder.file(QStringLiteral("fatturazione.mdb"));
+        m_db = data::openMain(platform::appState().PathDatabase);
+        app::registerScreens(m_window);
+        m_window.resize(1000, 800);
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    }
+
+    tables::frmArticoli* articles() {
+        m_window.entry(QStringLiteral("mnuArticoli"))->trigger();
+        return qobject_cast<tables::frmArticoli*>(m_window.screens().find(QStringLiteral("frmArticoli")));
+    }
+    // Types into a new row of the article grid and stays in its last cell, the editor open.
+    void typeUnfinishedArticle(tables::frmArticoli* screen) {
+        ui::DataGrid* grid = screen->grid();
+        ASSERT_TRUE(grid->setCurrentCell(grid->recordCount(), 0));
+        grid->view()->setFocus();
+        type(QStringLiteral("N1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        type(QStringLiteral("Nuovo articolo"));
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    }
+    // Each key goes where the focus is: the first one opens the cell's editor.
+    static void type(const QString& text) {
+        for (const QChar key : text) QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    }
+    int storedArticles() { return m_db->scalar(QStringLiteral("select count(*) from Articoli")).toInt(); }
+
+    testing_support::ProgramFolderFixture m_folder;
+    testing_support::ScriptedDialogs m_dialogs;
+    std::unique_ptr<data::Database> m_db;
+    MDIFatturazione m_window;
+};
+
+TEST_F(MainWindowTest, EsciClosesTheScreensAsTheCloseControlDoes) {
+    tables::frmArticoli* screen = articles();
+    ASSERT_TRUE(screen);
+    typeUnfinishedArticle(screen);
+    EXPECT_EQ(storedArticles(), 0);
+
+    m_window.entry(QStringLiteral("mnuEsciItem"))->trigger();
+    EXPECT_EQ(storedArticles(), 1);
+    EXPECT_EQ(m_db->scalar(QStringLiteral("select art_Descrizione from Articoli")).toString(),
+              QStringLiteral("Nuovo articolo"));
+    EXPECT_FALSE(m_window.isVisible());
+}
+
+// Ctrl+A selects the text of a field; in this program it opens the register, as the menu says.
+TEST_F(MainWindowTest, MenuShortcutsWorkWhileACellIsBeingTyped) {
+    m_window.screens().registerScreen(QStringLiteral("frmAnagrafica"), [] {
+        auto* placeholder = new QWidget;
+        placeholder->setObjectName(QStringLiteral("frmAnagrafica"));
+        return placeholder;
+    });
+    tables::frmArticoli* screen = articles();
+    ASSERT_TRUE(screen);
+    typeUnfinishedArticle(screen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(m_window.screens().find(QStringLiteral("frmAnagrafica")));
+}
+
+TEST_F(MainWindowTest, EachScreenOpensAtItsOwnState) {
+    tables::frmArticoli* screen = articles();
+    ASSERT_TRUE(screen);
+    auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+    ASSERT_TRUE(frame);
+    frame->showMaximized();
+    m_window.entry(QStringLiteral("mnuImpostazioniItem"))->trigger();
+    QWidget* settings = m_window.screens().find(QStringLiteral("frmImpostazione"));
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->parentWidget()->isMaximized());
+}
+
+}  // namespace
