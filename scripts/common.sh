@@ -5,6 +5,11 @@ set -euo pipefail
 TESSARO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TESSARO_BUILD="${TESSARO_BUILD:-$TESSARO_ROOT/build}"
 
+# The compiler cache keys paths relative to the clone, so a clone in another folder (CI's clean
+# clone) hits what this one compiled.
+export CCACHE_BASEDIR="$TESSARO_ROOT"
+export CCACHE_NOHASHDIR=true
+
 tessaro_packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-translations-l10n qt6-image-formats-plugins libgl-dev

@@ -135,7 +135,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, int flags,
     if (reuse == Reuse::Fresh) {
         ConnectionPool::forget(path);
     } else if (std::unique_ptr<Connection> idle = ConnectionPool::take(path, flags)) {
-        return std::move(idle);
+        return idle;
     }
     sqlite3* db = nullptr;
     const int rc =

@@ -74,9 +74,11 @@ text 0 0 100 10 "Pagina {page} di {pages}"
     for (size_t p = 0; p < 3; ++p) {
         EXPECT_EQ(laid.pages[p].first(), QLatin1String(p == 0 ? "Titolo" : "Intestazione 15/06/2005"));
         EXPECT_TRUE(laid.pages[p].contains(QStringLiteral("Pagina %1 di 3").arg(p + 1)));
-        for (const QString& text : laid.pages[p])
-            if (text.startsWith(QLatin1String("Riga ")))
+        for (const QString& text : laid.pages[p]) {
+            if (text.startsWith(QLatin1String("Riga "))) {
                 EXPECT_EQ(text, QStringLiteral("Riga %1").arg(row++));
+            }
+        }
     }
     EXPECT_EQ(row, 61);
     EXPECT_EQ(laid.pages[0].filter(QStringLiteral("Riga ")).size(), 21);
