@@ -74,9 +74,11 @@ void PagePainter::paint(QPainter& painter, const ReportPage& page) {
 bool PagePainter::paintAll(QPagedPaintDevice& device, const ReportDocument& document) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    for (size_t i = 0; i < document.pages.size(); ++i) {
+    // One page at a time: a long report's pages are laid out as they are drawn.
+    const size_t count = document.pageCount();
+    for (size_t i = 0; i < count; ++i) {
         if (i > 0) device.newPage();
-        paint(painter, document.pages[i]);
+        paint(painter, document.page(i));
     }
     return painter.end();
 }
@@ -89,9 +91,9 @@ QImage PagePainter::image(const ReportDocument& document, size_t page, double do
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
-    if (page < document.pages.size()) {
+    if (page < document.pageCount()) {
         QPainter painter(&image);
-        paint(painter, document.pages[page]);
+        paint(painter, document.page(page));
     }
     return image;
 }

@@ -19,7 +19,7 @@ public:
     PreviewWindow(ReportDocument document, DocumentPrinter printer, QWidget* parent = nullptr);
 
     size_t currentPage() const { return m_page; }
-    size_t pageCount() const { return m_document.pages.size(); }
+    size_t pageCount() const { return m_document.pageCount(); }
     void showPage(size_t page);
 
 protected:

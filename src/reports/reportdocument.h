@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -44,10 +45,26 @@ struct ReportPage {
     std::vector<PageItem> items;
 };
 
+// The pages of a long report, laid out one at a time as they are asked for, so that neither the
+// preview nor the printer waits for, or holds, every page at once.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual size_t pageCount() const = 0;
+    virtual ReportPage page(size_t index) const = 0;
+};
+
 struct ReportDocument {
     QString title;
     QSizeF pageSize{210, 297};
-    std::vector<ReportPage> pages;
+    std::vector<ReportPage> pages;           // the pages, when laid out at once
+    std::shared_ptr<PageSource> pageSource;  // otherwise where they come from
+
+    size_t pageCount() const { return pageSource ? pageSource->pageCount() : pages.size(); }
+    ReportPage page(size_t index) const {
+        if (pageSource) return pageSource->page(index);
+        return index < pages.size() ? pages[index] : ReportPage{};
+    }
 };
 
 }  // namespace reports

@@ -29,6 +29,7 @@ ReportLayout::ReportLayout(const ReportTemplate& report, const DataSource& sourc
     const size_t levels = source.groups.size() + 1;
     m_sums.assign(levels, std::vector<double>(m_sumFields.size(), 0.0));
     m_counts.assign(levels, 0);
+    m_start = resumePoint(0);
 }
 
 QStringList ReportLayout::wrap(const QString& text, double width, const FontStyle& font,
@@ -113,6 +114,8 @@ std::optional<ReportLayout::PreparedBand> ReportLayout::prepare(const TemplateBa
     PreparedBand prepared{&band, band.height, 0, {}};
     for (const TemplateElement& element : band.elements) {
         PreparedElement p{&element, {}, element.rect.height()};
+        // Counting pages needs only what can make a band taller.
+        if (m_keep == Keep::None && element.kind == TemplateElement::Kind::Text && !element.wrap) continue;
         if (element.kind == TemplateElement::Kind::Text) {
             const QString text = expand(element.content, context);
             if (element.hideIfBlank && valuesBlank(element.content, context)) continue;
@@ -148,7 +151,8 @@ std::vector<ReportLayout::PreparedBand> ReportLayout::prepareAll(TemplateBand::K
 }
 
 void ReportLayout::draw(const PreparedBand& band, double top) {
-    std::vector<PageItem>& items = m_document.pages.back().items;
+    if (!m_items) return;
+    std::vector<PageItem>& items = *m_items;
     const QPointF origin(m_template.margins.left(), top);
     for (const PreparedElement& p : band.elements) {
         const TemplateElement& e = *p.element;
@@ -215,9 +219,15 @@ void ReportLayout::placeAll(TemplateBand::Kind kind, int level, const Context& c
 }
 
 void ReportLayout::newPage() {
-    const bool first = m_document.pages.empty();
-    if (!first) finishPage();
-    m_document.pages.emplace_back();
+    if (m_page >= 0) finishPage();
+    ++m_page;
+    m_items = nullptr;
+    if (m_keep == Keep::None) m_pageStarts.push_back(m_resume);
+    if (m_keep == Keep::One && size_t(m_page) > m_wanted) m_done = true;
+    if (m_keep == Keep::All || (m_keep == Keep::One && size_t(m_page) == m_wanted)) {
+        m_document.pages.emplace_back();
+        m_items = &m_document.pages.back().items;
+    }
     m_y = m_template.margins.top();
     m_bodyTop = m_y;
     const Context context{m_current, 0};
@@ -229,7 +239,7 @@ void ReportLayout::newPage() {
             m_y += band.height;
         }
     };
-    if (first) header(TemplateBand::Kind::ReportHeader);
+    if (m_page == 0) header(TemplateBand::Kind::ReportHeader);
     header(TemplateBand::Kind::PageHeader);
     m_bodyTop = m_y;
 }
@@ -288,13 +298,26 @@ void ReportLayout::placeReportFooter() {
     }
 }
 
-ReportDocument ReportLayout::run() {
-    m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
+ReportLayout::ResumePoint ReportLayout::resumePoint(size_t row) const {
+    return ResumePoint{row, m_page, m_y, m_bodyTop, m_last, m_sums, m_counts};
+}
+
+void ReportLayout::walk(const ResumePoint& from) {
     const std::vector<ReportData::Row>& rows = m_data.rows;
     const int groups = int(m_groupColumns.size());
-    m_current = rows.empty() ? &m_emptyRow : &rows.front();
-    newPage();
-    for (size_t i = 0; i < rows.size(); ++i) {
+    m_page = from.page;
+    m_y = from.y;
+    m_bodyTop = from.bodyTop;
+    m_last = from.last;
+    m_sums = from.sums;
+    m_counts = from.counts;
+    m_resume = from;
+    m_items = nullptr;
+    m_done = false;
+    m_current = m_last ? m_last : rows.empty() ? &m_emptyRow : &rows.front();
+    if (m_page < 0) newPage();
+    for (size_t i = from.row; i < rows.size() && !m_done; ++i) {
+        if (m_keep == Keep::None) m_resume = resumePoint(i);
         const int level = breakLevel(i);
         if (i > 0)
             for (int g = groups; g >= level; --g)
@@ -319,19 +342,49 @@ ReportDocument ReportLayout::run() {
         for (const PreparedBand& band : details) place(band);
         m_last = m_current;
     }
+    if (m_done) return;
+    if (m_keep == Keep::None) m_resume = resumePoint(rows.size());
     if (!rows.empty())
         for (int g = groups; g >= 1; --g) placeAll(TemplateBand::Kind::GroupFooter, g, Context{m_last, g});
     placeReportFooter();
     finishPage();
+}
 
-    const QString count = QString::number(m_document.pages.size());
-    for (size_t p = 0; p < m_document.pages.size(); ++p) {
-        const QString number = QString::number(p + 1);
-        for (PageItem& item : m_document.pages[p].items)
-            if (auto* text = std::get_if<TextItem>(&item))
-                text->text.replace(kPageNumber, number).replace(kPageCount, count);
-    }
+void ReportLayout::fillPageNumbers(ReportPage& page, size_t number, size_t count) const {
+    const QString numberText = QString::number(number);
+    const QString countText = QString::number(count);
+    for (PageItem& item : page.items)
+        if (auto* text = std::get_if<TextItem>(&item))
+            text->text.replace(kPageNumber, numberText).replace(kPageCount, countText);
+}
+
+ReportDocument ReportLayout::run() {
+    m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
+    m_keep = Keep::All;
+    walk(m_start);
+    const size_t count = m_document.pages.size();
+    for (size_t p = 0; p < count; ++p) fillPageNumbers(m_document.pages[p], p + 1, count);
     return std::move(m_document);
+}
+
+size_t ReportLayout::paginate() {
+    m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
+    m_keep = Keep::None;
+    m_pageStarts.clear();
+    walk(m_start);
+    return m_pageStarts.size();
+}
+
+ReportPage ReportLayout::page(size_t index) {
+    if (index >= m_pageStarts.size()) return {};
+    m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
+    m_keep = Keep::One;
+    m_wanted = index;
+    walk(m_pageStarts[index]);
+    ReportPage page = std::move(m_document.pages.front());
+    m_document.pages.clear();
+    fillPageNumbers(page, index + 1, m_pageStarts.size());
+    return page;
 }
 
 }  // namespace reports

@@ -17,13 +17,23 @@ namespace reports {
 // each group with its sums, a detail band per record, the report footer after the last record, the
 // page footer at the foot of every page. A band never splits: one that does not fit below the last
 // goes to a new page. Page numbers ("Pagina {page} di {pages}") are filled in once all pages exist.
+//
+// A long report need not be held whole: paginate() walks the records once, measuring only what
+// decides a band's height, and remembers where each page starts; page() then lays out any one page
+// by walking again from there. Both give exactly the pages run() gives.
 class ReportLayout {
 public:
-    // formulas: the request's formula values by lower-case name.
+    // formulas: the request's formula values by lower-case name. Everything is referenced, not
+    // copied, and must outlive the layout.
     ReportLayout(const ReportTemplate& report, const DataSource& source, const ReportData& data,
                  const QHash<QString, QVariant>& formulas, const TextMeasurer& measurer, QDate printDate);
 
+    // Every page at once.
     ReportDocument run();
+    // The number of pages, found without laying them out.
+    size_t paginate();
+    // One page (0-based) of a paginated layout; an empty page past the last.
+    ReportPage page(size_t index);
 
     // Breaks text into lines no wider than width (explicit line breaks kept, a word too long for a
     // line broken where it must).
@@ -47,6 +57,23 @@ private:
         int sumLevel;   // 0 the whole report, n the group of level n
         int index = 0;  // the "#" of formula names inside a repeated band
     };
+    // Everything the walk over the records carries from one record to the next, taken before a
+    // record is placed: walking again from it places that record and the following ones the same way.
+    struct ResumePoint {
+        size_t row = 0;  // the record about to be placed; rows.size() for the report's end
+        int page = -1;   // the page being filled; -1 before the first
+        double y = 0;
+        double bodyTop = 0;
+        const ReportData::Row* last = nullptr;
+        std::vector<std::vector<double>> sums;
+        std::vector<int> counts;
+    };
+    // Which pages a walk keeps.
+    enum class Keep { All, One, None };
+
+    void walk(const ResumePoint& from);
+    ResumePoint resumePoint(size_t row) const;
+    void fillPageNumbers(ReportPage& page, size_t number, size_t count) const;
 
     QString expand(const Content& content, const Context& context) const;
     // True when every value of the content ({...}) comes out blank; text around them does not
@@ -73,6 +100,14 @@ private:
     QDate m_printDate;
 
     ReportDocument m_document;
+    Keep m_keep = Keep::All;
+    size_t m_wanted = 0;                       // the page kept by Keep::One
+    std::vector<PageItem>* m_items = nullptr;  // where the current page's items go; null: dropped
+    int m_page = -1;                           // the page being filled
+    bool m_done = false;                       // the wanted page is complete
+    ResumePoint m_resume;                      // taken before the record being placed
+    std::vector<ResumePoint> m_pageStarts;     // per page, the point to walk from to lay it out
+    ResumePoint m_start;                       // before the first page
     double m_y = 0;
     double m_bodyTop = 0;  // where the current page's records start, below its headers
     const ReportData::Row* m_current = nullptr;

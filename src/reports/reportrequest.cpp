@@ -6,8 +6,8 @@
 #include "reports/formulaparser.h"
 #include "reports/formulaslot.h"
 #include "reports/output.h"
+#include "reports/pagedreport.h"
 #include "reports/reporterror.h"
-#include "reports/reportlayout.h"
 #include "reports/reportquery.h"
 #include "reports/templateparser.h"
 
@@ -26,16 +26,19 @@ void tablesOf(const FormulaExpression& e, QStringList& tables) {
     for (const FormulaExpression& operand : e.operands) tablesOf(operand, tables);
 }
 
+// Reports of up to this many pages are laid out whole; longer ones page by page as they are drawn.
+constexpr size_t kPagesLaidOutAtOnce = 40;
+
 // The first source that reads every table the selection names; the first source otherwise, whose
 // query then reports the table it does not know.
-const DataSource& sourceFor(const ReportTemplate& report, const FormulaExpression* selection) {
+size_t sourceFor(const ReportTemplate& report, const FormulaExpression* selection) {
     QStringList tables;
     if (selection) tablesOf(*selection, tables);
-    for (const DataSource& source : report.sources)
+    for (size_t i = 0; i < report.sources.size(); ++i)
         if (std::all_of(tables.begin(), tables.end(),
-                        [&](const QString& t) { return source.table(t) != nullptr; }))
-            return source;
-    return report.sources.front();
+                        [&](const QString& t) { return report.sources[i].table(t) != nullptr; }))
+            return i;
+    return 0;
 }
 
 std::vector<FieldRef> fieldsOf(const ReportTemplate& report, const DataSource& source) {
@@ -76,7 +79,7 @@ QStringList ReportRequest::formulas() const {
 }
 
 ReportDocument ReportRequest::render(const TextMeasurer& measurer) const {
-    const ReportTemplate report = TemplateParser::load(m_templatePath);
+    ReportTemplate report = TemplateParser::load(m_templatePath);
     const QString templateName = QFileInfo(m_templatePath).fileName();
 
     QHash<QString, QVariant> values;
@@ -92,16 +95,19 @@ ReportDocument ReportRequest::render(const TextMeasurer& measurer) const {
 
     std::optional<FormulaExpression> selection;
     if (!m_selectionFormula.trimmed().isEmpty()) selection = FormulaParser::parse(m_selectionFormula);
-    const DataSource& source = sourceFor(report, selection ? &*selection : nullptr);
+    const size_t sourceIndex = sourceFor(report, selection ? &*selection : nullptr);
+    const DataSource& source = report.sources.at(sourceIndex);
     const ReportQuery query(source, fieldsOf(report, source), selection ? &*selection : nullptr);
 
     const platform::AppState& state = platform::appState();
     const std::unique_ptr<data::Database> database =
         data::Database::open(state.PathDatabase, m_logon.isEmpty() ? state.connectString() : m_logon);
-    const ReportData records = query.fetch(*database);
+    ReportData records = query.fetch(*database);
     database->close();
 
-    return ReportLayout(report, source, records, values, measurer, platform::clock().today()).run();
+    const auto paged = std::make_shared<PagedReport>(std::move(report), sourceIndex, std::move(records),
+                                                     std::move(values), measurer, platform::clock().today());
+    return PagedReport::document(paged, kPagesLaidOutAtOnce);
 }
 
 void ReportRequest::run() {

@@ -197,3 +197,62 @@ text 0 0 100 10 "Totale {sum(Doc.importo):money}"
 }
 
 }  // namespace
+
+// A page laid out on its own, from where the counting walk found it starts, is the same page the
+// whole layout gives: same items in the same places, group sums and page numbers included.
+TEST(ReportLayout, PagesLaidOutOneByOneMatchTheWholeLayout) {
+    const ReportTemplate t = TemplateParser::parse(kHead + R"T(
+group Doc.cliente
+band reportheader height 30
+text 0 0 100 10 "Titolo"
+band pageheader height 15
+text 0 0 100 10 "Intestazione"
+band groupheader 1 height 12
+text 0 0 100 10 "Cliente {Doc.cliente}"
+band details height 8
+text 0 0 40 8 "Riga {Doc.numero}"
+text 40 0 30 8 "{Doc.descrizione}" wrap
+band groupfooter 1 height 10
+text 0 0 100 10 "Totale {sum(Doc.importo)}"
+band reportfooter height 40 at-bottom
+text 0 0 100 10 "Totale generale {sum(Doc.importo)} ({count})"
+band pagefooter height 10
+text 0 0 100 10 "Pagina {page} di {pages}"
+)T",
+                                                   QStringLiteral("prova.rpt"));
+    ReportData data;
+    int column = 0;
+    for (const char* name : {"cliente", "numero", "importo", "descrizione"})
+        data.addColumn(QStringLiteral("Doc"), QStringLiteral("Doc"), QLatin1String(name), column++);
+    for (int i = 1; i <= 400; ++i)
+        data.rows.push_back({1 + i / 37, i, double(i),
+                             i % 7 == 0 ? QStringLiteral("una descrizione lunga su righe") : QString()});
+    FixedMeasurer measurer;
+    const ReportDocument whole =
+        ReportLayout(t, t.sources.front(), data, {}, measurer, QDate(2005, 6, 15)).run();
+    ReportLayout paged(t, t.sources.front(), data, {}, measurer, QDate(2005, 6, 15));
+    ASSERT_GT(whole.pages.size(), 10u);
+    ASSERT_EQ(paged.paginate(), whole.pages.size());
+
+    const auto describe = [](const ReportPage& page) {
+        QStringList items;
+        for (const PageItem& item : page.items) {
+            if (const auto* text = std::get_if<TextItem>(&item))
+                items << QStringLiteral("%1@%2,%3")
+                             .arg(text->text)
+                             .arg(text->rect.left())
+                             .arg(text->rect.top());
+            else if (const auto* line = std::get_if<LineItem>(&item))
+                items << QStringLiteral("line@%1").arg(line->from.y());
+            else
+                items << QStringLiteral("box@%1").arg(std::get<BoxItem>(item).rect.top());
+        }
+        return items;
+    };
+    // Out of order, as a user jumps about the preview.
+    std::vector<size_t> order;
+    for (size_t p = whole.pages.size(); p-- > 0;) order.push_back(p);
+    order.push_back(3);
+    for (const size_t p : order) EXPECT_EQ(describe(paged.page(p)), describe(whole.pages[p])) << "page " << p;
+    EXPECT_TRUE(paged.page(whole.pages.size()).items.empty());
+}
