@@ -8,6 +8,8 @@
 #include "ui/waitcursor.h"
 
 #include <QAbstractScrollArea>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -64,6 +66,17 @@ void SkinnedScreen::ensureLoaded() {
 
 void SkinnedScreen::load() {}
 
+void SkinnedScreen::activated() {}
+
+void SkinnedScreen::watchActivation() {
+    auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (m_watchingActivation || !window || !window->mdiArea()) return;
+    m_watchingActivation = true;
+    connect(window->mdiArea(), &QMdiArea::subWindowActivated, this, [this, window](QMdiSubWindow* active) {
+        if (active == window) activated();
+    });
+}
+
 QSize SkinnedScreen::sizeHint() const {
     return testAttribute(Qt::WA_Resized) ? size() : QWidget::sizeHint();
 }
@@ -89,6 +102,7 @@ void SkinnedScreen::trackHover(QWidget* widget) {
 
 void SkinnedScreen::showEvent(QShowEvent* event) {
     ensureLoaded();
+    watchActivation();
     QWidget::showEvent(event);
 }
 

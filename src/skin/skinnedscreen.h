@@ -39,6 +39,8 @@ public:
 protected:
     // The screen's own loading; the skin is already laid out.
     virtual void load();
+    // Each time the screen's window becomes the active child window of the main window.
+    virtual void activated();
 
     void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -49,11 +51,13 @@ private Q_SLOTS:
 
 private:
     void backgroundMouseMove();
+    void watchActivation();
 
     SkinableForm* m_frame;
     QWidget* m_body;
     bool m_blnHover = false;
     bool m_loaded = false;
+    bool m_watchingActivation = false;
 };
 
 }  // namespace skin
