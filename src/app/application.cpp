@@ -10,6 +10,10 @@
 #include "documents/documenteditor.h"
 #include "einvoice/exportrun.h"
 #include "einvoice/frmfatturaelettronica.h"
+#include "journal/frmprimanota.h"
+#include "lists/frmreportcliente.h"
+#include "lists/frmstampafatture.h"
+#include "lists/listreports.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -24,6 +28,7 @@
 #include "ui/qtdialogs.h"
 #include "ui/screens.h"
 #include "ui/shortcutpriority.h"
+#include "ui/waitcursor.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -80,6 +85,22 @@ void registerScreens(MDIFatturazione& window) {
                       [&window] { tables::openCodeTable(window.screens(), tables::tipiPagamento()); });
     window.setHandler(QStringLiteral("mnuBanche"),
                       [&window] { tables::openCodeTable(window.screens(), tables::banche()); });
+    screens.registerScreen(QStringLiteral("frmStampaFatture"), [] { return new lists::frmStampaFatture; });
+    screens.registerScreen(QStringLiteral("frmPrimaNota"), [] { return new journal::frmPrimaNota; });
+
+    // The lists of "Stampe" print straight away; the two period lists share one screen.
+    for (const lists::ListReport& list : lists::listReports())
+        window.setHandler(list.menuEntry, [&list] {
+            ui::CursoreAttesa();
+            lists::StampaLista(list);
+            ui::CursoreNormale();
+        });
+    window.setHandler(QStringLiteral("mnuStampeFatturePerData"), [] {
+        lists::openReportCliente(lists::ReportCliente::PerData, QStringLiteral("Lista Fatture"));
+    });
+    window.setHandler(QStringLiteral("mnuStampeFatturatoCliente"), [] {
+        lists::openReportCliente(lists::ReportCliente::Cliente, QStringLiteral("Fatture per cliente"));
+    });
     window.setHandler(QStringLiteral("mnuAbout"), [&window] { frmAbout::showModal(&window); });
     window.setHandler(QStringLiteral("mnuGuidaItem"), [] { ApriGuida(); });
 }

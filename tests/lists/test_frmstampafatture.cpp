@@ -1,0 +1,133 @@
+#include "lists/frmstampafatture.h"
+#include "reportfixture.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QRadioButton>
+
+using namespace lists;
+
+namespace {
+
+class StampaFattureTest : public reports_test::ReportFixture {
+protected:
+    void SetUp() override {
+        m_clock.set(QDateTime(QDate(2005, 11, 3), QTime(9, 0)));
+        const qlonglong customer = addCustomer(QStringLiteral("Ferramenta Rossi"));
+        for (int serial = 1; serial <= 5; ++serial)
+            addDocument(QStringLiteral("Fattura"),
+                        QStringLiteral("05-%1").arg(serial, 5, 10, QLatin1Char('0')), customer,
+                        {{"Viti", 10, 2, 20}});
+        m_screen.show();
+    }
+    void set(const QString& field, const QString& text) {
+        QLineEdit* edit = m_screen.findChild<QLineEdit*>(field);
+        ASSERT_TRUE(edit) << field.toStdString();
+        edit->setText(text);
+    }
+    void choose(int option) {
+        m_screen.findChild<QRadioButton*>(QStringLiteral("optStampa(%1)").arg(option))->click();
+    }
+    QStringList printedTitles() const {
+        QStringList titles;
+        for (const reports::ReportJob& job : m_output.jobs) titles << job.windowTitle;
+        return titles;
+    }
+
+    frmStampaFatture m_screen;
+};
+
+TEST_F(StampaFattureTest, AnIntervalPrintsEachInvoiceOnThePrinterInTheCopiesAsked) {
+    choose(1);
+    set("txtIntInizio", "2");
+    set("txtIntFine", "7");  // 6 and 7 do not exist: nothing printed for them
+    set("txtNumCopie", "3");
+    m_screen.cmdStampa_Click();
+    EXPECT_EQ(printedTitles(),
+              QStringList({"Stampa della fattura numero 05-00002", "Stampa della fattura numero 05-00003",
+                           "Stampa della fattura numero 05-00004", "Stampa della fattura numero 05-00005"}));
+    for (const reports::ReportJob& job : m_output.jobs) {
+        EXPECT_EQ(job.destination, reports::Destination::Printer);
+        EXPECT_EQ(job.copies, 3);
+    }
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+}
+
+TEST_F(StampaFattureTest, RefusalsAreShownAndNothingPrints) {
+    choose(1);
+    set("txtIntInizio", "1");
+    set("txtIntFine", "102");
+    m_screen.cmdStampa_Click();
+    set("txtIntFine", "2");
+    set("txtNumCopie", "0");
+    m_screen.cmdStampa_Click();
+    EXPECT_TRUE(m_output.jobs.empty());
+    ASSERT_EQ(m_dialogs.shown().size(), 2);
+    EXPECT_EQ(m_dialogs.shown()[0].text,
+              QStringLiteral("L'intervallo massimo per la stampa è di 100 fatture"));
+    EXPECT_EQ(m_dialogs.shown()[1].icon, platform::Icon::Information);
+    EXPECT_EQ(m_dialogs.shown()[1].title, QStringLiteral("Tessaro"));
+}
+
+TEST_F(StampaFattureTest, ChosenSerialsPrintInFieldOrderAndABadOneIsReportedOnce) {
+    choose(2);
+    set("TxtNumFattura(0)", "4");
+    set("TxtNumFattura(2)", "1x");
+    set("TxtNumFattura(3)", "0");
+    set("TxtNumFattura(5)", "2y");
+    set("TxtNumFattura(9)", "4");
+    m_screen.findChild<QCheckBox*>(QStringLiteral("chkAnteprima"))->setChecked(true);
+    m_screen.cmdStampa_Click();
+    EXPECT_EQ(printedTitles(),
+              QStringList({"Stampa della fattura numero 05-00004", "Stampa della fattura numero 05-00004"}));
+    for (const reports::ReportJob& job : m_output.jobs)
+        EXPECT_EQ(job.destination, reports::Destination::Preview);
+    // The first bad serial shows the error box; the second is only logged.
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().title, QStringLiteral("Errore"));
+}
+
+// Cancelling the progress stops the run before the next invoice.
+class CancellingOutput final : public reports::Output {
+public:
+    CancellingOutput(QWidget* screen, size_t after) : m_screen(screen), m_after(after) {
+        reports::setOutput(this);
+    }
+    const reports::TextMeasurer& measurer() const override { return m_measurer; }
+    void deliver(const reports::ReportJob& job) override {
+        jobs.push_back(job.windowTitle);
+        if (jobs.size() == m_after)
+            if (auto* progress = m_screen->findChild<QProgressDialog*>(QStringLiteral("prgStampa")))
+                progress->cancel();
+    }
+    QStringList jobs;
+
+private:
+    QWidget* m_screen;
+    size_t m_after;
+    reports::FontMetricsMeasurer m_measurer;
+};
+
+TEST_F(StampaFattureTest, CancellingStopsBetweenTwoInvoices) {
+    CancellingOutput output(&m_screen, 2);
+    choose(1);
+    set("txtIntInizio", "1");
+    set("txtIntFine", "5");
+    m_screen.cmdStampa_Click();
+    reports::setOutput(&m_output);
+    EXPECT_EQ(output.jobs,
+              QStringList({"Stampa della fattura numero 05-00001", "Stampa della fattura numero 05-00002"}));
+}
+
+TEST_F(StampaFattureTest, ASingleInvoiceAndTheChosenPanel) {
+    set("txtFattura", "3");
+    m_screen.cmdStampa_Click();
+    EXPECT_EQ(printedTitles(), QStringList({"Stampa della fattura numero 05-00003"}));
+    choose(2);
+    EXPECT_TRUE(m_screen.findChild<QWidget*>(QStringLiteral("FrameStampa(2)"))->isVisible());
+    EXPECT_FALSE(m_screen.findChild<QWidget*>(QStringLiteral("FrameStampa(0)"))->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "lists/listreports.h"
+#include "reportfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace lists;
+using reports_test::pageText;
+
+namespace {
+
+class ListReportsTest : public reports_test::ReportFixture {
+protected:
+    void SetUp() override {
+        const qlonglong customer = addCustomer(QStringLiteral("Ferramenta Rossi"));
+        exec(
+            QStringLiteral("insert into Anagrafica (anag_Denominazione, anag_Fornitore) values "
+                           "('Tessiture Bianchi', -1)"));
+        addDocument(QStringLiteral("Fattura"), QStringLiteral("05-00001"), customer, {{"Viti", 10, 2, 20}});
+        addDocument(QStringLiteral("Fattura"), QStringLiteral("05-00002"), customer, {{"Bulloni", 5, 3, 20}});
+        exec(QStringLiteral("update Fattura set fat_Pagato = -1 where fat_Numero = '05-00001'"));
+    }
+
+    // Prints a list and returns the text of its first page.
+    QString print(const QString& entry) {
+        const ListReport* list = listReport(entry);
+        EXPECT_TRUE(list) << entry.toStdString();
+        if (!list) return {};
+        StampaLista(*list);
+        EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(' ').toStdString();
+        if (m_output.jobs.empty()) return {};
+        return pageText(m_output.jobs.back().document.page(0));
+    }
+};
+
+TEST_F(ListReportsTest, EveryListHasItsTemplateTitleAndSelection) {
+    struct Case {
+        const char* entry;
+        const char* templateName;
+        const char* title;
+        const char* selection;
+    };
+    const Case cases[] = {
+        {"mnuStampaBanche", "banche.rpt", "Tipologie Clienti", ""},
+        {"mnuStampaCodiciIVA", "iva.rpt", "IVA", ""},
+        {"mnuListaClienti", "lstclienti.rpt", "Tessaro - Lista Clienti",
+         "{anagrafica.anag_Fornitore} = false"},
+        {"mnuStampaListaFornitoriItem", "lstclienti.rpt", "Tessaro - Lista Fornitori",
+         "{anagrafica.anag_Fornitore} = true"},
+        {"mnuStampaListaAnagrafica", "lstclienti.rpt", "Tessaro - Lista Anagrafiche", ""},
+        {"mnuStampaPagamento", "pagamenti.rpt", "Tipi di Pagamento", ""},
+        {"mnuStampaListaTutte", "listafat.rpt", "Lista fatture", ""},
+        {"mnuStampaListaNonPagate", "listafat.rpt", "Lista fatture non pagate",
+         "{fattura.fat_pagato} = false"},
+    };
+    ASSERT_EQ(listReports().size(), std::size(cases));
+    for (const Case& c : cases) {
+        print(QLatin1String(c.entry));
+        ASSERT_FALSE(m_output.jobs.empty());
+        EXPECT_EQ(m_output.jobs.back().windowTitle, QLatin1String(c.title)) << c.entry;
+        EXPECT_TRUE(m_request.templatePath().endsWith(QLatin1Char('/') + QLatin1String(c.templateName)))
+            << c.entry;
+        EXPECT_EQ(m_request.selectionFormula(), QLatin1String(c.selection)) << c.entry;
+    }
+}
+
+TEST_F(ListReportsTest, RegisterListsPickCustomersSuppliersOrBoth) {
+    const QString customers = print(QStringLiteral("mnuListaClienti"));
+    EXPECT_TRUE(customers.contains(QStringLiteral("Ferramenta Rossi")));
+    EXPECT_FALSE(customers.contains(QStringLiteral("Tessiture Bianchi")));
+    const QString suppliers = print(QStringLiteral("mnuStampaListaFornitoriItem"));
+    EXPECT_FALSE(suppliers.contains(QStringLiteral("Ferramenta Rossi")));
+    EXPECT_TRUE(suppliers.contains(QStringLiteral("Tessiture Bianchi")));
+    const QString both = print(QStringLiteral("mnuStampaListaAnagrafica"));
+    EXPECT_TRUE(both.contains(QStringLiteral("Ferramenta Rossi")));
+    EXPECT_TRUE(both.contains(QStringLiteral("Tessiture Bianchi")));
+}
+
+TEST_F(ListReportsTest, UnpaidListLeavesPaidInvoicesOut) {
+    EXPECT_TRUE(print(QStringLiteral("mnuStampaListaTutte")).contains(QStringLiteral("05-00001")));
+    const QString unpaid = print(QStringLiteral("mnuStampaListaNonPagate"));
+    EXPECT_FALSE(unpaid.contains(QStringLiteral("05-00001")));
+    EXPECT_TRUE(unpaid.contains(QStringLiteral("05-00002")));
+}
+
+// After a document went straight to the printer, the lists go there too, in the same copies.
+TEST_F(ListReportsTest, ListsKeepThePreviousDestinationAndCopies) {
+    m_request.setDestination(reports::Destination::Printer);
+    m_request.setCopies(3);
+    m_request.setFormula(4, QStringLiteral("NumeroFattura='1'"));
+    print(QStringLiteral("mnuStampaCodiciIVA"));
+    ASSERT_EQ(m_output.jobs.size(), 1u);
+    EXPECT_EQ(m_output.jobs[0].destination, reports::Destination::Printer);
+    EXPECT_EQ(m_output.jobs[0].copies, 3);
+    EXPECT_TRUE(m_request.formulas().isEmpty());
+    m_request.setDestination(reports::Destination::Preview);
+    print(QStringLiteral("mnuStampaPagamento"));
+    EXPECT_EQ(m_output.jobs.back().destination, reports::Destination::Preview);
+}
+
+TEST_F(ListReportsTest, AFailingListIsReportedUnderItsLabel) {
+    QFile::remove(m_folder.file(QStringLiteral("iva.rpt")));
+    StampaLista(*listReport(QStringLiteral("mnuStampaCodiciIVA")));
+    EXPECT_TRUE(m_output.jobs.empty());
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().title, QStringLiteral("Errore"));
+}
+
+TEST(PeriodSelection, DatesAreWrittenYearMonthDayAndOpenSidesTakeTheirBound) {
+    EXPECT_EQ(
+        periodSelection(periodStart(QStringLiteral("01/01/2006")), periodEnd(QStringLiteral("31/12/2006")),
+                        QStringLiteral(" 17 ")),
+        QStringLiteral("{fattura.fat_data} >= date(2006,01,01) and {fattura.fat_data} <=  date(2006,12,31) "
+                       "and {fattura.fat_codice_cliente} = 17"));
+    // March: the day and the month never change places.
+    EXPECT_EQ(
+        periodSelection(periodStart(QStringLiteral("01/03/2006")), periodEnd(QStringLiteral("310306"))),
+        QStringLiteral("{fattura.fat_data} >= date(2006,03,01) and {fattura.fat_data} <=  date(2006,03,31)"));
+    EXPECT_EQ(periodStart(QString()), QDate(1900, 1, 1));
+    EXPECT_EQ(periodEnd(QStringLiteral("  ")), QDate(2100, 1, 1));
+    EXPECT_EQ(periodEnd(QStringLiteral("abc")), QDate(2100, 1, 1));
+}
+
+}  // namespace
