@@ -29,6 +29,7 @@ ReportLayout::ReportLayout(const ReportTemplate& report, const DataSource& sourc
     const size_t levels = source.groups.size() + 1;
     m_sums.assign(levels, std::vector<double>(m_sumFields.size(), 0.0));
     m_counts.assign(levels, 0);
+    for (const FieldRef& field : m_sumFields) m_sumColumns.push_back(data.column(field));
     m_start = resumePoint(0);
 }
 
@@ -108,6 +109,17 @@ bool ReportLayout::valuesBlank(const Content& content, const Context& context) c
     return anyValue;
 }
 
+// The same text in the same element always breaks the same way; lists repeat their texts (a payment
+// type, a town) on many records, and measuring them again is most of the work of counting pages.
+const QStringList& ReportLayout::wrapped(const TemplateElement& element, const QString& text) const {
+    constexpr qsizetype kRemembered = 4096;
+    QHash<QString, QStringList>& known = m_wraps[&element];
+    if (const auto found = known.constFind(text); found != known.constEnd()) return *found;
+    if (known.size() >= kRemembered) known.clear();
+    return *known.insert(text,
+                         wrap(text, element.rect.width() - 2 * element.padding, element.font, m_measurer));
+}
+
 std::optional<ReportLayout::PreparedBand> ReportLayout::prepare(const TemplateBand& band,
                                                                 const Context& context) const {
     if (valuesBlank(band.hideIfBlank, context)) return std::nullopt;
@@ -119,9 +131,7 @@ std::optional<ReportLayout::PreparedBand> ReportLayout::prepare(const TemplateBa
         if (element.kind == TemplateElement::Kind::Text) {
             const QString text = expand(element.content, context);
             if (element.hideIfBlank && valuesBlank(element.content, context)) continue;
-            p.lines = element.wrap
-                          ? wrap(text, element.rect.width() - 2 * element.padding, element.font, m_measurer)
-                          : text.split(QLatin1Char('\n'));
+            p.lines = element.wrap ? wrapped(element, text) : text.split(QLatin1Char('\n'));
             if (element.wrap) {
                 p.height =
                     std::max(element.rect.height(), p.lines.size() * m_measurer.lineHeight(element.font));
@@ -267,8 +277,8 @@ int ReportLayout::breakLevel(size_t row) const {
 void ReportLayout::accumulate(const ReportData::Row& row) {
     for (size_t level = 0; level < m_sums.size(); ++level) {
         ++m_counts[level];
-        for (size_t k = 0; k < m_sumFields.size(); ++k) {
-            const int column = m_data.column(m_sumFields[k]);
+        for (size_t k = 0; k < m_sumColumns.size(); ++k) {
+            const int column = m_sumColumns[k];
             if (column >= 0) m_sums[level][k] += row[size_t(column)].toDouble();
         }
     }
@@ -302,6 +312,17 @@ ReportLayout::ResumePoint ReportLayout::resumePoint(size_t row) const {
     return ResumePoint{row, m_page, m_y, m_bodyTop, m_last, m_sums, m_counts};
 }
 
+// Assigned member by member, so that the vectors keep their room from one record to the next.
+void ReportLayout::takeResumePoint(size_t row) {
+    m_resume.row = row;
+    m_resume.page = m_page;
+    m_resume.y = m_y;
+    m_resume.bodyTop = m_bodyTop;
+    m_resume.last = m_last;
+    m_resume.sums = m_sums;
+    m_resume.counts = m_counts;
+}
+
 void ReportLayout::walk(const ResumePoint& from) {
     const std::vector<ReportData::Row>& rows = m_data.rows;
     const int groups = int(m_groupColumns.size());
@@ -317,7 +338,7 @@ void ReportLayout::walk(const ResumePoint& from) {
     m_current = m_last ? m_last : rows.empty() ? &m_emptyRow : &rows.front();
     if (m_page < 0) newPage();
     for (size_t i = from.row; i < rows.size() && !m_done; ++i) {
-        if (m_keep == Keep::None) m_resume = resumePoint(i);
+        if (m_keep == Keep::None) takeResumePoint(i);
         const int level = breakLevel(i);
         if (i > 0)
             for (int g = groups; g >= level; --g)
@@ -343,7 +364,7 @@ void ReportLayout::walk(const ResumePoint& from) {
         m_last = m_current;
     }
     if (m_done) return;
-    if (m_keep == Keep::None) m_resume = resumePoint(rows.size());
+    if (m_keep == Keep::None) takeResumePoint(rows.size());
     if (!rows.empty())
         for (int g = groups; g >= 1; --g) placeAll(TemplateBand::Kind::GroupFooter, g, Context{m_last, g});
     placeReportFooter();

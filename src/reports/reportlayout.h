@@ -73,6 +73,8 @@ private:
 
     void walk(const ResumePoint& from);
     ResumePoint resumePoint(size_t row) const;
+    void takeResumePoint(size_t row);
+    const QStringList& wrapped(const TemplateElement& element, const QString& text) const;
     void fillPageNumbers(ReportPage& page, size_t number, size_t count) const;
 
     QString expand(const Content& content, const Context& context) const;
@@ -115,6 +117,8 @@ private:
     ReportData::Row m_emptyRow;
     std::vector<int> m_groupColumns;
     std::vector<FieldRef> m_sumFields;
+    std::vector<int> m_sumColumns;  // where each sum field sits in a row
+    mutable QHash<const TemplateElement*, QHash<QString, QStringList>> m_wraps;
     std::vector<std::vector<double>> m_sums;  // [level][sum field]
     std::vector<int> m_counts;                // [level]
 };
