@@ -2,30 +2,13 @@
 
 #include "common/generalfunc.h"
 #include "data/database.h"
-
-#include <QLocale>
-#include <cmath>
+#include "data/typedinput.h"
 
 namespace journal {
 
 namespace {
 
 constexpr int kFirstYear = 2006;
-
-// A typed amount in the user's way (1.234,50) or with a point; nullopt for anything else.
-std::optional<double> amount(const QVariant& cell) {
-    bool ok = false;
-    double value = 0;
-    if (cell.typeId() == QMetaType::QString) {
-        const QString text = cell.toString().trimmed();
-        value = QLocale(QLocale::Italian, QLocale::Italy).toDouble(text, &ok);
-        if (!ok) value = QLocale::c().toDouble(text, &ok);
-    } else {
-        value = cell.toDouble(&ok);
-    }
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 QString formulaDate(int year, int month) {
     return QStringLiteral("%1,%2,01").arg(year).arg(month, 2, 10, QLatin1Char('0'));
@@ -86,12 +69,13 @@ bool isLoneMinus(const QVariant& cell) {
 QVariant euroCellValue(const QVariant& cell) {
     if (cell.isNull() || isLoneMinus(cell)) return cell;
     if (cell.typeId() == QMetaType::QString && cell.toString().trimmed().isEmpty()) return cell;
-    return amount(cell) ? cell : QVariant(0);
+    return data::readNumber(cell) ? cell : QVariant(0);
 }
 
 std::optional<double> lireFromEuro(const QVariant& lire, const QVariant& euro) {
-    const bool lireEmpty = lire.isNull() || lire.toString().trimmed().isEmpty() || amount(lire) == 0.0;
-    const std::optional<double> euros = amount(euro);
+    const bool lireEmpty =
+        lire.isNull() || lire.toString().trimmed().isEmpty() || data::readNumber(lire) == 0.0;
+    const std::optional<double> euros = data::readNumber(euro);
     if (!lireEmpty || !euros || *euros == 0) return std::nullopt;
     return common::ConvertiValuta(*euros, 1);
 }
