@@ -18,11 +18,13 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 namespace journal {
 
@@ -56,15 +58,15 @@ QString euroText(double amount) {
 
 frmPrimaNota::frmPrimaNota(QWidget* parent)
     : SkinnedScreen(QStringLiteral("frmPrimaNota"), QStringLiteral("Prima Nota"), true, parent),
-      m_lblMese(new QLabel(QStringLiteral("Prima nota relativa al mese di"), body())),
+      m_lblMese(skin::captionLabel(QStringLiteral("Prima nota relativa al mese di"), body())),
       m_cboMese(new QComboBox(body())),
-      m_lblAnno(new QLabel(QStringLiteral("dell'anno"), body())),
+      m_lblAnno(skin::captionLabel(QStringLiteral("dell'anno"), body())),
       m_cboAnno(new QComboBox(body())),
       m_cmdAggiorna(new QPushButton(QStringLiteral("Aggiorna"), body())),
       m_TDBGrid1(new ui::DataGrid(body())),
-      m_lblTotaleEntrate(new QLabel(body())),
-      m_lblTotaleUscite(new QLabel(body())),
-      m_datPrimaNota(new QLabel(QStringLiteral("Prima Nota"), body())),
+      m_lblTotaleEntrate(skin::captionLabel(QString(), body())),
+      m_lblTotaleUscite(skin::captionLabel(QString(), body())),
+      m_datPrimaNota(navigationBar()),
       m_cmdChiudi(new skin::SkinableButton(QStringLiteral("Chiudi"), body())),
       m_cmdStampa(new skin::SkinableButton(QStringLiteral("Stampa"), body())) {
     m_cboMese->setObjectName(QStringLiteral("cboMese"));
@@ -73,19 +75,10 @@ frmPrimaNota::frmPrimaNota(QWidget* parent)
     m_TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     m_lblTotaleEntrate->setObjectName(QStringLiteral("lblTotaleEntrate"));
     m_lblTotaleUscite->setObjectName(QStringLiteral("lblTotaleUscite"));
-    m_datPrimaNota->setObjectName(QStringLiteral("datPrimaNota"));
     m_cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
     m_cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
 
-    QPalette labels = palette();
-    labels.setColor(QPalette::WindowText, skin::kCaptionColor);
-    for (QLabel* label : {m_lblMese, m_lblAnno, m_lblTotaleEntrate, m_lblTotaleUscite, m_datPrimaNota}) {
-        label->setPalette(labels);
-        label->adjustSize();
-    }
-    m_datPrimaNota->setAlignment(Qt::AlignCenter);
-    m_datPrimaNota->setFrameShape(QFrame::Panel);
-    m_datPrimaNota->setFrameShadow(QFrame::Sunken);
+    for (QLabel* label : {m_lblMese, m_lblAnno, m_lblTotaleEntrate, m_lblTotaleUscite}) label->adjustSize();
     for (QComboBox* list : {m_cboMese, m_cboAnno}) list->setEditable(false);
     m_cboMese->setMinimumWidth(120);
     m_cboAnno->setMinimumWidth(80);
@@ -202,6 +195,42 @@ void frmPrimaNota::TDBGrid1_BeforeUpdate(bool& cancel) {
                 m_TDBGrid1->setCellValue(lire, *filled);
     });
     if (!ruled) m_TDBGrid1->setCellValue(ColEntrataEuro, 0);
+}
+
+// The data source's bar: first, previous, its caption, next, last.
+QWidget* frmPrimaNota::navigationBar() {
+    auto* bar = new QFrame(body());
+    bar->setFrameShape(QFrame::Panel);
+    bar->setFrameShadow(QFrame::Sunken);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(0);
+    const auto button = [&](const QString& text, const QString& tip, std::function<int()> row) {
+        auto* b = new QToolButton(bar);
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, row] { moveTo(row()); });
+        layout->addWidget(b);
+    };
+    const auto current = [this] { return std::max(0, m_TDBGrid1->currentRowPosition()); };
+    button(QStringLiteral("|<"), QStringLiteral("Primo movimento"), [] { return 0; });
+    button(QStringLiteral("<"), QStringLiteral("Movimento precedente"), [current] { return current() - 1; });
+    auto* caption = skin::captionLabel(QStringLiteral("Prima Nota"), bar);
+    caption->setAlignment(Qt::AlignCenter);
+    layout->addWidget(caption, 1);
+    button(QStringLiteral(">"), QStringLiteral("Movimento successivo"), [current] { return current() + 1; });
+    button(QStringLiteral(">|"), QStringLiteral("Ultimo movimento"),
+           [this] { return m_TDBGrid1->recordCount() - 1; });
+    bar->setObjectName(QStringLiteral("datPrimaNota"));
+    return bar;
+}
+
+void frmPrimaNota::moveTo(int row) {
+    const int last = m_TDBGrid1->recordCount() - 1;
+    if (last < 0) return;
+    m_TDBGrid1->setCurrentCell(std::clamp(row, 0, last), std::max(0, m_TDBGrid1->currentColumn()));
+    m_TDBGrid1->view()->setFocus();
 }
 
 void frmPrimaNota::showTotals() {

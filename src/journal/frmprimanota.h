@@ -42,6 +42,8 @@ private:
     void TDBGrid1_AfterColUpdate(int column);
     void TDBGrid1_BeforeUpdate(bool& cancel);
     void showTotals();
+    QWidget* navigationBar();
+    void moveTo(int row);
     void relayout();
 
     QLabel* m_lblMese;
@@ -52,7 +54,7 @@ private:
     ui::DataGrid* m_TDBGrid1;
     QLabel* m_lblTotaleEntrate;
     QLabel* m_lblTotaleUscite;
-    QLabel* m_datPrimaNota;
+    QWidget* m_datPrimaNota;
     skin::SkinableButton* m_cmdChiudi;
     skin::SkinableButton* m_cmdStampa;
     int m_shownMonth = 0;  // the month in the grid, 0 before "Aggiorna"

@@ -6,7 +6,6 @@
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "reports/reportrequest.h"
-#include "skin/colours.h"
 #include "skin/skinablebutton.h"
 #include "ui/fieldhighlight.h"
 #include "ui/picklist.h"
@@ -26,7 +25,7 @@ frmReportCliente::frmReportCliente(ReportCliente funzione, const QString& titolo
     : SkinnedScreen(QStringLiteral("frmReportCliente"), titolo, false, parent),
       p_Funzione(int(funzione)),
       p_str_Titolo(titolo),
-      m_lblCliente(new QLabel(QStringLiteral("Cliente"))),
+      m_lblCliente(skin::captionLabel(QStringLiteral("Cliente"))),
       m_cmdHelp(new QToolButton),
       m_txtCodiceCliente(new QLineEdit),
       m_txtCliente(new QLineEdit),
@@ -53,15 +52,6 @@ frmReportCliente::frmReportCliente(ReportCliente funzione, const QString& titolo
         date->installEventFilter(this);
     }
 
-    QPalette labels = palette();
-    labels.setColor(QPalette::WindowText, skin::kCaptionColor);
-    const auto label = [&](const QString& text) {
-        auto* l = new QLabel(text);
-        l->setPalette(labels);
-        return l;
-    };
-    m_lblCliente->setPalette(labels);
-
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
@@ -72,11 +62,12 @@ frmReportCliente::frmReportCliente(ReportCliente funzione, const QString& titolo
     grid->addWidget(m_lblCliente, 0, 0);
     grid->addLayout(customer, 0, 1);
     auto* dates = new QHBoxLayout;
+    dates->setSpacing(8);
     dates->addWidget(m_txtDataInizio);
-    dates->addWidget(label(QStringLiteral("e il")));
+    dates->addWidget(skin::captionLabel(QStringLiteral("e il")));
     dates->addWidget(m_txtDataFine);
     dates->addStretch(1);
-    grid->addWidget(label(QStringLiteral("Data tra il")), 1, 0);
+    grid->addWidget(skin::captionLabel(QStringLiteral("Data tra il")), 1, 0);
     grid->addLayout(dates, 1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -98,7 +89,7 @@ frmReportCliente::frmReportCliente(ReportCliente funzione, const QString& titolo
         for (QWidget* w :
              std::initializer_list<QWidget*>{m_txtCliente, m_txtCodiceCliente, m_cmdHelp, m_lblCliente})
             w->hide();
-    resize(520, 210);
+    resize(520, 190);
 }
 
 void frmReportCliente::showEvent(QShowEvent* event) {

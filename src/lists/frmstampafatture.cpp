@@ -52,14 +52,9 @@ frmStampaFatture::frmStampaFatture(QWidget* parent)
       m_cmdChiudi(new skin::SkinableButton(QStringLiteral("Chiudi"))) {
     QPalette labels = palette();
     labels.setColor(QPalette::WindowText, skin::kCaptionColor);
-    const auto label = [&](const QString& text) {
-        auto* l = new QLabel(text);
-        l->setPalette(labels);
-        return l;
-    };
 
     auto* options = new QVBoxLayout;
-    options->addWidget(label(QStringLiteral("Selezione Stampa")));
+    options->addWidget(skin::captionLabel(QStringLiteral("Selezione Stampa")));
     auto* group = new QButtonGroup(this);
     const QStringList captions = {QStringLiteral("Fattura Singola"), QStringLiteral("Intervallo di fatture"),
                                   QStringLiteral("Selezione Multipla")};
@@ -78,7 +73,7 @@ frmStampaFatture::frmStampaFatture(QWidget* parent)
     options->addSpacing(8);
     options->addWidget(m_chkAnteprima);
     auto* copies = new QHBoxLayout;
-    copies->addWidget(label(QStringLiteral("Copie")));
+    copies->addWidget(skin::captionLabel(QStringLiteral("Copie")));
     m_txtNumCopie->setFixedWidth(40);
     m_txtNumCopie->setText(QStringLiteral("1"));
     copies->addWidget(m_txtNumCopie);
@@ -93,19 +88,19 @@ frmStampaFatture::frmStampaFatture(QWidget* parent)
         return panel;
     };
     auto* single = new QGridLayout(frame(0));
-    single->addWidget(label(QStringLiteral("Numero Fattura")), 0, 0);
+    single->addWidget(skin::captionLabel(QStringLiteral("Numero Fattura")), 0, 0);
     single->addWidget(m_txtFattura, 0, 1);
     single->setRowStretch(1, 1);
     single->setColumnStretch(2, 1);
     auto* interval = new QGridLayout(frame(1));
-    interval->addWidget(label(QStringLiteral("Fatture dalla")), 0, 0);
+    interval->addWidget(skin::captionLabel(QStringLiteral("Fatture dalla")), 0, 0);
     interval->addWidget(m_txtIntInizio, 0, 1);
-    interval->addWidget(label(QStringLiteral("alla")), 1, 0);
+    interval->addWidget(skin::captionLabel(QStringLiteral("alla")), 1, 0);
     interval->addWidget(m_txtIntFine, 1, 1);
     interval->setRowStretch(2, 1);
     interval->setColumnStretch(2, 1);
     auto* chosen = new QGridLayout(frame(2));
-    chosen->addWidget(label(QStringLiteral("Fatture da stampare")), 0, 0, 1, 2);
+    chosen->addWidget(skin::captionLabel(QStringLiteral("Fatture da stampare")), 0, 0, 1, 2);
     for (int i = 0; i < kChosenSerials; ++i) {
         QLineEdit* field = serialField(QStringLiteral("TxtNumFattura(%1)").arg(i), 8);
         chosen->addWidget(field, 1 + i % 5, i / 5);

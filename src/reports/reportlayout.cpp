@@ -30,7 +30,8 @@ ReportLayout::ReportLayout(const ReportTemplate& report, const DataSource& sourc
     m_sums.assign(levels, std::vector<double>(m_sumFields.size(), 0.0));
     m_counts.assign(levels, 0);
     for (const FieldRef& field : m_sumFields) m_sumColumns.push_back(data.column(field));
-    m_start = resumePoint(0);
+    takeResumePoint(0);
+    m_start = m_resume;
 }
 
 QStringList ReportLayout::wrap(const QString& text, double width, const FontStyle& font,
@@ -306,10 +307,6 @@ void ReportLayout::placeReportFooter() {
         draw(bands[i], m_y);
         m_y += bands[i].height;
     }
-}
-
-ReportLayout::ResumePoint ReportLayout::resumePoint(size_t row) const {
-    return ResumePoint{row, m_page, m_y, m_bodyTop, m_last, m_sums, m_counts};
 }
 
 // Assigned member by member, so that the vectors keep their room from one record to the next.

@@ -72,7 +72,6 @@ private:
     enum class Keep { All, One, None };
 
     void walk(const ResumePoint& from);
-    ResumePoint resumePoint(size_t row) const;
     void takeResumePoint(size_t row);
     const QStringList& wrapped(const TemplateElement& element, const QString& text) const;
     void fillPageNumbers(ReportPage& page, size_t number, size_t count) const;

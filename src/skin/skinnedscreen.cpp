@@ -8,6 +8,7 @@
 #include "ui/waitcursor.h"
 
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -38,6 +39,14 @@ bool ownsItsMouse(const QWidget* w) {
 }
 
 }  // namespace
+
+QLabel* captionLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kCaptionColor);
+    label->setPalette(palette);
+    return label;
+}
 
 SkinnedScreen::SkinnedScreen(const QString& name, const QString& caption, bool maximizeButton,
                              QWidget* parent)
@@ -75,6 +84,8 @@ void SkinnedScreen::watchActivation() {
     connect(window->mdiArea(), &QMdiArea::subWindowActivated, this, [this, window](QMdiSubWindow* active) {
         if (active == window) activated();
     });
+    // A window activated while it was being shown has already passed the signal by.
+    if (window->mdiArea()->activeSubWindow() == window) activated();
 }
 
 QSize SkinnedScreen::sizeHint() const {

@@ -2,9 +2,14 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace skin {
 
 class SkinableForm;
+
+// A label in the screens' caption colour.
+QLabel* captionLabel(const QString& text, QWidget* parent = nullptr);
 
 // The base of every screen of the main window: a borderless widget carrying the skinned frame
 // "ctrl_SkinableForm1" (grey #CECECE, caption colour #000040, skin "tspix", no minimise button).
