@@ -1,8 +1,7 @@
 #include "lists/frmstampafatture.h"
 
 #include "diagnostics/trap.h"
-#include "documents/documentkind.h"
-#include "documents/printroutine.h"
+#include "documents/documentprinting.h"
 #include "lists/batchprint.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
@@ -198,7 +197,7 @@ void frmStampaFatture::cmdStampa_Click() {
                                               .arg(plan.serials[i].trimmed()));
             // Copies are read again for every invoice, as the print routine may correct them.
             int copies = plan.copies;
-            documents::printDocument(documents::invoiceKind(), invoiceNumberOf(*serial), preview, copies, 0);
+            documents::StampaFattura(invoiceNumberOf(*serial), preview, copies, 0);
         });
     }
     if (progress) progress->setValue(progress->maximum());
