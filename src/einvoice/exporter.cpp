@@ -116,8 +116,8 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
             continue;
         }
         QFile::remove(path + kPartial);
-            result.refusals.append(
-                refusal(title, {QStringLiteral("Impossibile scrivere il file \"%1\".").arg(path)}));
+        result.refusals.append(
+            refusal(title, {QStringLiteral("Impossibile scrivere il file \"%1\".").arg(path)}));
     }
     if (!written.isEmpty())
         database.execute(QStringLiteral("update Impostazione set imp_Progressivo_Invio = ?"), {next});

@@ -1,7 +1,7 @@
 #include "data/database.h"
 #include "data/recordset.h"
-#include "journal/journalrules.h"
 #include "journal/frmprimanota.h"
+#include "journal/journalrules.h"
 #include "recordingoutput.h"
 #include "reports/reportrequest.h"
 #include "screenfixture.h"
@@ -83,7 +83,8 @@ TEST_F(PrimaNotaTest, KeepAMonthAndPrintIt) {
     EXPECT_DOUBLE_EQ(row->value(QStringLiteral("pn_Entrata_Euro")).toDouble(), 100);
     EXPECT_DOUBLE_EQ(row->value(QStringLiteral("pn_Entrata_Lire")).toDouble(), 193650);
     EXPECT_DOUBLE_EQ(row->value(QStringLiteral("pn_Uscita_Euro")).toDouble(), 0);
-    EXPECT_TRUE(label("lblTotaleEntrate").contains(QLocale().toString(100.0, 'f', 2))) << label("lblTotaleEntrate").toStdString();
+    EXPECT_TRUE(label("lblTotaleEntrate").contains(QLocale().toString(100.0, 'f', 2)))
+        << label("lblTotaleEntrate").toStdString();
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(' ').toStdString();
 
     m_screen.cmdStampa_Click();
