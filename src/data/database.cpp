@@ -7,18 +7,18 @@
 #include "data/schema.h"
 #include "data/values.h"
 
-#include <sqlite3.h>
 #include <QFileInfo>
 
 namespace data {
 
-std::unique_ptr<Database> Database::open(const QString& path, const QString& connect) {
+std::unique_ptr<Database> Database::open(const QString& path, const QString& connect, Access access) {
     if (!QFileInfo(path).isFile()) {
         throw DbError(DbError::Kind::NotFound, DbError::FileNotFound,
                       QStringLiteral("Impossibile trovare il file \"%1\".").arg(path));
     }
     schema::requireEngineFile(path);
-    std::shared_ptr<Connection> connection = Connection::openFile(path, SQLITE_OPEN_READWRITE);
+    std::shared_ptr<Connection> connection = Connection::openFile(
+        path, access == Access::ReadOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
     schema::requireKnown(schema::identify(*connection), path);
     schema::checkPassword(*connection, schema::passwordOf(connect));
     return std::unique_ptr<Database>(new Database(std::move(connection)));
@@ -36,16 +36,15 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, const QVa
 int Database::execute(const QString& sql, const QVariantList& params) {
     const auto translation = m_connection->translate(sql);
     m_connection->exec(translation->sql, params);
-    return sqlite3_changes(m_connection->handle());
+    return m_connection->changes();
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     const auto translation = m_connection->translate(sql);
     Statement statement = m_connection->statement(translation->sql);
     statement.bind(params);
-    if (!statement.step() || sqlite3_column_count(statement.handle()) == 0) return {};
-    const ColumnType type = values::typeFromDeclaration(sqlite3_column_decltype(statement.handle(), 0));
-    return values::readable(type, values::stored(statement.handle(), 0));
+    if (!statement.step() || statement.columnCount() == 0) return {};
+    return values::readable(statement.column(0).type, statement.value(0));
 }
 
 Database::Transaction Database::transaction() {

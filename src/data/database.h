@@ -21,8 +21,11 @@ public:
     // ";PWD=<password>": a file created with a password refuses any other (BadPassword); a file
     // without one accepts any. A missing file, a file that is not a database of this program and
     // a file written by a newer version are refused; nothing is created or changed here.
+    // Read-only: the file is only read, and every write fails with ReadOnly.
+    enum class Access { ReadWrite, ReadOnly };
     static std::unique_ptr<Database> open(const QString& path,
-                                          const QString& connect = QStringLiteral(";PWD="));
+                                          const QString& connect = QStringLiteral(";PWD="),
+                                          Access access = Access::ReadWrite);
 
     ~Database();
     Database(const Database&) = delete;
@@ -66,11 +69,21 @@ private:
     std::shared_ptr<Connection> m_connection;
 };
 
-// The main database: creates it with its schema and first contents when the file is missing or
-// empty, upgrades a file of an older version in place, and refuses (NotADatabase or NewerVersion,
-// with an Italian description) a file that is not a database of this program or is newer; a refused
-// file is left untouched.
+// The main database of the running program, at the path and with the connect string the start-up
+// set: the one way the program's routines and screens open it. A connect string overrides the
+// program's own (a report's logon).
+std::unique_ptr<Database> openMainDatabase(const QString& connect = {});
+
+// The main database: first lets the engine finish a write a crash interrupted (a read-only folder
+// that keeps it from doing so is refused with ReadOnly), then creates the file with its schema and
+// first contents when it is missing or empty, upgrades a file of an older version in place, and
+// refuses (NotADatabase or NewerVersion, with an Italian description) a file that is not a database
+// of this program or is newer; a refused file is left untouched. A file or folder that refuses
+// writes is opened read-only.
 std::unique_ptr<Database> openMain(const QString& path, const QString& connect = QStringLiteral(";PWD="));
+
+// Throws Damaged, naming what is missing, when the main database lacks tables or columns.
+void checkMainSchema(const QString& path);
 
 // Creates the log database (table debby) protected by the password. Refuses a path that exists.
 void createLogDatabase(const QString& path, const QString& password);

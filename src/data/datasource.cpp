@@ -109,7 +109,8 @@ void DataSource::refresh() {
         leaveRecord();
         m_recordset.reset();
         m_database.reset();
-        m_database = Database::open(m_databaseName, m_connect);
+        m_database =
+            m_databaseName.isEmpty() ? openMainDatabase() : Database::open(m_databaseName, m_connect);
         m_recordset = m_database->openRecordset(m_recordSource, m_parameters);
         showCurrent();
     });

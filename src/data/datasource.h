@@ -28,6 +28,7 @@ public:
     explicit DataSource(QObject* parent = nullptr);
     ~DataSource() override;
 
+    // The file to open; without one, the source opens the program's main database.
     void setDatabaseName(const QString& path);
     QString databaseName() const { return m_databaseName; }
     void setRecordSource(const QString& sql, const QVariantList& params = {});

@@ -17,7 +17,10 @@ public:
         NotADatabase,
         NewerVersion,
         BadPassword,
-        Syntax
+        Syntax,
+        ReadOnly,  // the file or its folder refuses writes
+        Damaged,   // the file's pages or its tables are not what the program wrote
+        InUse      // another copy of the program holds the archive
     };
 
     // Numbers of the failures found by the data layer itself.
@@ -32,6 +35,12 @@ public:
     static constexpr int NotADatabaseNumber = 3343;  // not a database of this program
     static constexpr int ConversionError = 3421;     // a value that does not fit the column's type
     static constexpr int NewerVersionNumber = 3447;  // written by a newer version of the program
+    static constexpr int ConnectionClosed = 3420;    // the connection has been closed
+    static constexpr int ReadOnlyDatabase = 3051;    // the file or its folder refuses writes
+    static constexpr int DamagedNumber = 3049;       // the file is damaged or misses tables or columns
+    static constexpr int InUseNumber = 3045;         // the archive is in use by another copy
+    static constexpr int DuplicateKeyNumber = 3022;  // a key the table holds already
+    static constexpr int FileExists = 3046;          // a file the operation must create is already there
 
     DbError(Kind kind, int number, const QString& description, int sqliteCode = 0);
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace data {
@@ -143,11 +144,49 @@ size_t nextSignificant(const std::vector<Token>& tokens, size_t i) {
     return i;
 }
 
+bool isName(const Token& token) {
+    return token.kind == Token::Word || token.kind == Token::Bracketed;
+}
+
+bool isClauseWord(const Token& token) {
+    static const QStringList words = {
+        QStringLiteral("where"),  QStringLiteral("order"),  QStringLiteral("group"),
+        QStringLiteral("limit"),  QStringLiteral("having"), QStringLiteral("union"),
+        QStringLiteral("join"),   QStringLiteral("inner"),  QStringLiteral("left"),
+        QStringLiteral("right"),  QStringLiteral("cross"),  QStringLiteral("natural"),
+        QStringLiteral("full"),   QStringLiteral("outer"),  QStringLiteral("intersect"),
+        QStringLiteral("except"), QStringLiteral("window")};
+    return token.kind == Token::Word && words.contains(token.name, Qt::CaseInsensitive);
+}
+
+// Words after which the tokens compare or sort values.
+bool isComparingClause(const Token& token) {
+    static const QStringList words = {QStringLiteral("where"), QStringLiteral("on"), QStringLiteral("having"),
+                                      QStringLiteral("by")};
+    return token.kind == Token::Word && words.contains(token.name, Qt::CaseInsensitive);
+}
+
+// Words that start a part of a statement where values are named, not compared.
+bool isStatementWord(const Token& token) {
+    static const QStringList words = {QStringLiteral("select"), QStringLiteral("from"),
+                                      QStringLiteral("set"),    QStringLiteral("values"),
+                                      QStringLiteral("into"),   QStringLiteral("offset")};
+    return token.kind == Token::Word && words.contains(token.name, Qt::CaseInsensitive);
+}
+
 // Rewrites names, booleans and top N; the limits are put where their select ends.
 std::vector<Token> rewrite(const std::vector<Token>& tokens, const Catalogue& catalogue) {
     std::vector<Token> out;
     QHash<int, QString> limits;  // nesting depth -> limit of the select at that depth
     int depth = 0;
+    const size_t first = nextSignificant(tokens, 0);
+    const bool readsOrWritesRows =
+        first < tokens.size() && (isWord(tokens[first], QLatin1StringView("select")) ||
+                                  isWord(tokens[first], QLatin1StringView("update")) ||
+                                  isWord(tokens[first], QLatin1StringView("delete")) ||
+                                  isWord(tokens[first], QLatin1StringView("insert")));
+    // Per nesting depth: whether the tokens there compare or sort (where, on, having, order/group by).
+    std::vector<bool> comparing{false};
     auto closeLimit = [&](int atDepth) {
         if (const auto it = limits.find(atDepth); it != limits.end()) {
             out.push_back({Token::Space, QStringLiteral(" "), {}});
@@ -169,6 +208,10 @@ std::vector<Token> rewrite(const std::vector<Token>& tokens, const Catalogue& ca
             if (!exact.isEmpty()) {
                 token.name = exact;
                 token.text = exact.contains(u' ') ? u'[' + exact + u']' : exact;
+            } else if (isComparingClause(token)) {
+                comparing.back() = true;
+            } else if (isClauseWord(token) || isStatementWord(token)) {
+                comparing.back() = false;
             } else if (!afterDot && !beforeParenthesis && isWord(token, QLatin1StringView("true"))) {
                 // The dialect's true is -1, not the engine's 1.
                 token = {Token::Number, QStringLiteral("-1"), {}};
@@ -183,14 +226,30 @@ std::vector<Token> rewrite(const std::vector<Token>& tokens, const Catalogue& ca
             }
         } else if (isSymbol(token, QLatin1StringView("("))) {
             ++depth;
+            // The largest and smallest text are found by comparing, wherever they are asked for.
+            auto previous =
+                std::find_if(out.rbegin(), out.rend(), [](const Token& t) { return t.kind != Token::Space; });
+            const bool extreme = previous != out.rend() && (isWord(*previous, QLatin1StringView("max")) ||
+                                                            isWord(*previous, QLatin1StringView("min")));
+            comparing.push_back(comparing.back() || extreme);
         } else if (isSymbol(token, QLatin1StringView(")"))) {
             closeLimit(depth);
             --depth;
+            if (comparing.size() > 1) comparing.pop_back();
         } else if (isSymbol(token, QLatin1StringView(";")) && depth == 0 &&
                    nextSignificant(tokens, i + 1) == tokens.size()) {
             break;  // a closing semicolon: the limit must come before it
         }
         out.push_back(token);
+        const bool qualifier = next < tokens.size() && isSymbol(tokens[next], QLatin1StringView("."));
+        if (readsOrWritesRows && comparing.back() && isName(token) && !qualifier && !beforeParenthesis &&
+            catalogue.isProgramCompared(token.name)) {
+            out.push_back({Token::Space, QStringLiteral(" "), {}});
+            out.push_back({Token::Word, QStringLiteral("COLLATE"), QStringLiteral("COLLATE")});
+            out.push_back({Token::Space, QStringLiteral(" "), {}});
+            out.push_back({Token::Word, QString::fromLatin1(kProgramCollation),
+                           QString::fromLatin1(kProgramCollation)});
+        }
         if (isWord(token, QLatin1StringView("select"))) {
             size_t j = nextSignificant(tokens, i + 1);
             if (j < tokens.size() && (isWord(tokens[j], QLatin1StringView("distinct")) ||
@@ -218,10 +277,6 @@ QString joined(const std::vector<Token>& tokens, size_t from, size_t to) {
     return text.trimmed();
 }
 
-bool isName(const Token& token) {
-    return token.kind == Token::Word || token.kind == Token::Bracketed;
-}
-
 // One item of a select list that names a column: col, t.col, *, t.*, each with an optional alias.
 bool isPlainColumn(const std::vector<const Token*>& item) {
     size_t i = 0;
@@ -233,17 +288,6 @@ bool isPlainColumn(const std::vector<const Token*>& item) {
     if (i < item.size() && isWord(*item[i], QLatin1StringView("as"))) ++i;
     if (i < item.size() && (isName(*item[i]) || item[i]->kind == Token::Text)) ++i;
     return i == item.size();
-}
-
-bool isClauseWord(const Token& token) {
-    static const QStringList words = {
-        QStringLiteral("where"),  QStringLiteral("order"),  QStringLiteral("group"),
-        QStringLiteral("limit"),  QStringLiteral("having"), QStringLiteral("union"),
-        QStringLiteral("join"),   QStringLiteral("inner"),  QStringLiteral("left"),
-        QStringLiteral("right"),  QStringLiteral("cross"),  QStringLiteral("natural"),
-        QStringLiteral("full"),   QStringLiteral("outer"),  QStringLiteral("intersect"),
-        QStringLiteral("except"), QStringLiteral("window")};
-    return token.kind == Token::Word && words.contains(token.name, Qt::CaseInsensitive);
 }
 
 // Fills the select's parts and decides whether its rows can be written back.
@@ -299,6 +343,64 @@ void analyse(const std::vector<Token>& out, const Catalogue& catalogue, Translat
             if (isWord(token, QLatin1StringView(word))) return;
         }
     }
+
+    // where <condition> [order by <term> [asc|desc], ...] [limit ...]
+    size_t clauseEnd = sig.size();
+    size_t orderStart = sig.size();
+    bool limited = false;
+    for (size_t j = rest; j < sig.size(); ++j) {
+        if (depthOf[j] != 0) continue;
+        if (isWord(out[sig[j]], QLatin1StringView("order")) && orderStart == sig.size()) {
+            clauseEnd = std::min(clauseEnd, j);
+            orderStart = j + 2;
+        } else if (isWord(out[sig[j]], QLatin1StringView("limit"))) {
+            clauseEnd = std::min(clauseEnd, j);
+            limited = true;
+            break;
+        }
+    }
+    if (rest < sig.size() && isWord(out[sig[rest]], QLatin1StringView("where")))
+        result.where = joined(out, sig[rest + 1], clauseEnd < sig.size() ? sig[clauseEnd] : out.size());
+    bool windowable = !limited;
+    std::vector<size_t> term;
+    auto addTerm = [&] {
+        if (term.empty()) return;
+        OrderTerm order;
+        size_t last = term.size();
+        if (isWord(out[sig[term.back()]], QLatin1StringView("desc")) ||
+            isWord(out[sig[term.back()]], QLatin1StringView("asc"))) {
+            order.descending = isWord(out[sig[term.back()]], QLatin1StringView("desc"));
+            --last;
+        }
+        if (last == 0) return;
+        order.expression = joined(out, sig[term.front()], sig[term[last - 1]] + 1);
+        const Token& only = out[sig[term.front()]];
+        // A position or an alias of the select list means nothing outside the select list.
+        if (last == 1 &&
+            (only.kind == Token::Number || (isName(only) && catalogue.exactName(only.name).isEmpty())))
+            windowable = false;
+        for (size_t t = 0; t < last; ++t) {
+            if (isWord(out[sig[term[t]]], QLatin1StringView("nulls"))) windowable = false;
+        }
+        result.order.append(order);
+        term.clear();
+    };
+    for (size_t j = orderStart;
+         j < sig.size() && !(depthOf[j] == 0 && isWord(out[sig[j]], QLatin1StringView("limit"))); ++j) {
+        if (depthOf[j] == 0 && isSymbol(out[sig[j]], QLatin1StringView(","))) {
+            addTerm();
+        } else {
+            term.push_back(j);
+        }
+    }
+    addTerm();
+    // Windows bind the statement's parameters to its condition alone.
+    const size_t whereStart =
+        rest < sig.size() && isWord(out[sig[rest]], QLatin1StringView("where")) ? rest : sig.size();
+    for (size_t j = listStart; j < sig.size(); ++j) {
+        if (out[sig[j]].kind == Token::Parameter && (j < whereStart || j >= clauseEnd)) windowable = false;
+    }
+    result.windowable = windowable;
 
     result.updatable = true;
     result.table = table.name;

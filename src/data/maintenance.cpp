@@ -5,7 +5,6 @@
 #include "data/schema.h"
 #include "data/values.h"
 
-#include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,7 +20,7 @@ std::shared_ptr<Connection> openForMaintenance(const QString& path) {
                       QStringLiteral("Impossibile trovare il file \"%1\".").arg(path));
     }
     schema::requireEngineFile(path);
-    auto connection = Connection::openFile(path, SQLITE_OPEN_READWRITE, Connection::Reuse::Fresh);
+    auto connection = Connection::openFile(path, Connection::Access::ReadWrite, Connection::Reuse::Fresh);
     schema::requireKnown(schema::identify(*connection), path);
     return connection;
 }
@@ -29,10 +28,7 @@ std::shared_ptr<Connection> openForMaintenance(const QString& path) {
 bool isIntact(Connection& connection) {
     try {
         Statement statement = connection.statement(QStringLiteral("PRAGMA integrity_check"));
-        return statement.step() &&
-               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.handle(), 0))) ==
-                   u"ok" &&
-               !statement.step();
+        return statement.step() && statement.value(0).toString() == u"ok" && !statement.step();
     } catch (const DbError& error) {
         qCWarning(lcData) << "integrity check failed:" << error.description();
         return false;
@@ -51,9 +47,8 @@ std::vector<SchemaObject> schemaObjects(Connection& damaged) {
         QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
                        "substr(name, 1, 7) <> 'sqlite_' ORDER BY type = 'table' DESC, rowid"));
     while (statement.step()) {
-        objects.push_back({values::stored(statement.handle(), 0).toString(),
-                           values::stored(statement.handle(), 1).toString(),
-                           values::stored(statement.handle(), 2).toString()});
+        objects.push_back(
+            {statement.value(0).toString(), statement.value(1).toString(), statement.value(2).toString()});
     }
     return objects;
 }
@@ -64,7 +59,7 @@ QList<QVariantList> counters(Connection& damaged) {
     try {
         Statement statement = damaged.statement(QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
         while (statement.step()) {
-            result.append({values::stored(statement.handle(), 0), values::stored(statement.handle(), 1)});
+            result.append({statement.value(0), statement.value(1)});
         }
     } catch (const DbError& error) {
         qCWarning(lcData) << "repair: counters not read:" << error.description();
@@ -80,22 +75,22 @@ void copyReadableRows(const QString& damagedPath, Connection& fresh, const QStri
     int copied = 0;
     for (const char* order : {"ASC", "DESC"}) {
         try {
-            auto damaged = Connection::openFile(damagedPath, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
+            auto damaged =
+                Connection::openFile(damagedPath, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
             Statement rows = damaged->statement(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid %2")
                                                     .arg(quoted, QLatin1StringView(order)));
-            const int count = sqlite3_column_count(rows.handle());
+            const int count = rows.columnCount();
             QString names;
             for (int i = 1; i < count; ++i) {
-                names +=
-                    QStringLiteral(", [%1]").arg(QString::fromUtf8(sqlite3_column_name(rows.handle(), i)));
+                names += QStringLiteral(", [%1]").arg(rows.column(i).name);
             }
             const QString insert = QStringLiteral("INSERT OR IGNORE INTO %1 (rowid%2) VALUES (?%3)")
                                        .arg(quoted, names, QStringLiteral(", ?").repeated(count - 1));
             while (rows.step()) {
                 QVariantList row;
-                for (int i = 0; i < count; ++i) row.append(values::stored(rows.handle(), i));
+                for (int i = 0; i < count; ++i) row.append(rows.value(i));
                 fresh.exec(insert, row);
-                copied += sqlite3_changes(fresh.handle());
+                copied += fresh.changes();
             }
         } catch (const DbError& error) {
             qCWarning(lcData) << "repair: reading" << table << "stopped after" << copied
@@ -111,8 +106,7 @@ void rebuild(const QString& damagedPath, const QString& freshPath) {
     const QList<QVariantList> lastCounters = counters(*damaged);
     damaged->close();
 
-    auto fresh =
-        Connection::openFile(freshPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Connection::Reuse::Fresh);
+    auto fresh = Connection::openFile(freshPath, Connection::Access::Create, Connection::Reuse::Fresh);
     fresh->exec(QStringLiteral("BEGIN"));
     for (const SchemaObject& object : objects) {
         if (object.type == u"table") fresh->exec(object.sql);
@@ -136,8 +130,8 @@ void rebuild(const QString& damagedPath, const QString& freshPath) {
     fresh->exec(QStringLiteral("PRAGMA user_version = %1").arg(identity.version));
     fresh->exec(QStringLiteral("COMMIT"));
     if (!isIntact(*fresh)) {
-        throw DbError(DbError::Kind::Other, SQLITE_CORRUPT,
-                      QStringLiteral("La copia ricostruita del database non è integra."), SQLITE_CORRUPT);
+        throw DbError(DbError::Kind::Damaged, DbError::DamagedNumber,
+                      QStringLiteral("La copia ricostruita del database non è integra."));
     }
 }
 
@@ -151,9 +145,8 @@ QString unusedName(const QString& base) {
 
 void compactDatabase(const QString& source, const QString& target) {
     if (QFileInfo::exists(target)) {
-        throw DbError(DbError::Kind::Other, SQLITE_CANTOPEN,
-                      QStringLiteral("Il file di destinazione \"%1\" esiste già.").arg(target),
-                      SQLITE_CANTOPEN);
+        throw DbError(DbError::Kind::Other, DbError::FileExists,
+                      QStringLiteral("Il file di destinazione \"%1\" esiste già.").arg(target));
     }
     try {
         auto connection = openForMaintenance(source);
@@ -191,10 +184,9 @@ void repairDatabase(const QString& path) {
     const QString damaged = unusedName(path + QStringLiteral(".damaged"));
     if (!QFile::rename(path, damaged) || !QFile::rename(fresh, path)) {
         throw DbError(
-            DbError::Kind::Other, SQLITE_CANTOPEN,
+            DbError::Kind::Other, DbError::FileExists,
             QStringLiteral("Impossibile sostituire il database \"%1\" con la copia riparata \"%2\".")
-                .arg(path, fresh),
-            SQLITE_CANTOPEN);
+                .arg(path, fresh));
     }
 }
 

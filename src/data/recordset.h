@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/dialect.h"
 #include "data/editmode.h"
 #include "data/values.h"
 
@@ -8,13 +9,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace data {
 
 class Connection;
+class Statement;
 
 // The records of a select statement, in the statement's order, with a current record.
 //
@@ -33,10 +34,12 @@ class Connection;
 // record is current and counted, at the end of the set. After deleteCurrent() the current record is
 // the one that followed the deleted one, or EOF when it was the last.
 //
-// An updatable set keeps only the identities of its rows and reads a row when it is shown, so it
-// sees changes made elsewhere to its rows; a row deleted elsewhere reads as nulls and refuses edit()
-// (RecordDeleted), also when another record has since taken its place. requery() runs the statement
-// again (membership and order) and stands on the first record. A read-only set holds its rows as read.
+// An updatable set identifies its rows by the table's key and reads them a window at a time in the
+// statement's order, so opening, moving and finding cost the same in a small file and a large one.
+// It reads a row afresh when it becomes current, so it sees changes made elsewhere to its rows; a
+// row deleted elsewhere reads as nulls and refuses edit() (RecordDeleted). The set's membership and
+// order are the file's as the windows are read (the count is taken once); requery() starts again
+// and stands on the first record. A read-only set holds its rows as read.
 class Recordset {
 public:
     ~Recordset();
@@ -85,7 +88,7 @@ public:
     // Whether setValue() changed anything since edit() or addNew().
     bool hasChanges() const;
     bool isUpdatable() const { return m_updatable; }
-    // The row identity (the counter, for tables with one) of the record last added through this set.
+    // The key of the record last added through this set.
     QVariant lastInsertedKey() const;
 
     void requery();
@@ -98,19 +101,56 @@ private:
     friend class Database;
     Recordset(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params);
 
-    void load();
-    QStringList keyColumns() const;
-    void describe(sqlite3_stmt* statement, int hiddenColumns);
-    bool sameRecord(const std::vector<QVariant>& shown, const std::vector<QVariant>& now) const;
+    using Row = std::vector<QVariant>;
+    // A record of the set: its key (a counter for read-only sets), the values it is ordered by and,
+    // in a read-only set, its values.
+    struct Entry {
+        QVariant key;
+        Row sort;
+        Row row;
+    };
+    // A run of consecutive records of the set, with its place when known.
+    struct Window {
+        std::vector<Entry> entries;
+        int start = -1;        // position of the first entry, -1 while unknown
+        bool atStart = false;  // the first entry is the set's first record
+        bool atEnd = false;    // the last entry is the last record read by the statement
+    };
+    enum class Place { Bof, Read, Added, Eof };
+
+    void open();
+    void reset();
+    void describe(const Statement& statement);
     void checkOpen() const;
     void checkCurrent() const;
     void checkWritable() const;
     void dropBuffer();
-    void setPosition(int position);
     int columnIndex(const QString& column) const;
-    const std::vector<QVariant>& row(int position) const;
-    std::vector<QVariant> readRow(sqlite3_stmt* statement) const;
-    std::vector<QVariant> fetchRow(qint64 rowid) const;
+
+    // Queries of an updatable set.
+    QString keyText() const;
+    QVariantList exclusion(QString& condition) const;
+    std::vector<Entry> readEntries(const QString& bound, const QVariantList& boundParameters, bool reversed,
+                                   int limit, int offset = 0) const;
+    std::pair<QString, QVariantList> beyond(const Entry& entry, bool reversed) const;
+    int countRead(const Entry* before) const;
+    Row fetchRow(const QVariant& key) const;
+    const Row& rowOf(const Entry& entry) const;
+
+    // Windows.
+    void loadEdge(Window& window, bool fromEnd) const;
+    void loadAt(Window& window, int position) const;
+    bool extend(Window& window, bool forward) const;
+    void trim(Window& window, bool keepEnd);
+    int readCount() const;
+    bool isEmptySet() const;
+    const Entry& current() const;
+    QVariant keyInBuffer() const;
+    void requireFreeKey(const QVariant& key, const QVariant& oldKey) const;
+    void standOn(Place place, int cursor = 0);
+    void standOnLastRead();
+    void stepForward();
+    void stepBack();
 
     std::shared_ptr<Connection> m_connection;
     QString m_sql;
@@ -118,20 +158,24 @@ private:
     bool m_open = true;
     bool m_updatable = false;
     QString m_table;
-    QString m_tableText;       // the table (with its alias) as the engine text names it
-    QString m_rowReference;    // what qualifies rowid in the engine text
-    QString m_selectList;      // the engine text's select list
-    QString m_fetchSql;        // updatable sets: one row by its identity, its key columns last
-    QStringList m_keyColumns;  // the table's key, when it is not the row identity
+    QString m_key;  // the table's key column
+    std::shared_ptr<const Translation> m_translation;
+    QList<OrderTerm> m_order;  // the statement's order, the key last
+    QString m_fetchSql;        // one row by its key
     std::vector<ColumnInfo> m_columns;
-    QHash<QString, int> m_columnIndex;          // folded name -> column
-    std::vector<qint64> m_rowids;               // updatable sets: the rows' identities, in statement order
-    std::vector<std::vector<QVariant>> m_rows;  // read-only sets: the rows as read
-    int m_position = -1;
-    mutable QHash<qint64, std::vector<QVariant>> m_rowCache;  // updatable sets: rows read lately
-    std::vector<QVariant> m_nullRow;                          // what a row deleted elsewhere reads as
+    QHash<QString, int> m_columnIndex;  // folded name -> column
+
+    bool m_windowed = false;             // read a window at a time; otherwise read whole at the start
+    mutable Window m_window;             // holds the current record while it is one the statement read
+    mutable Window m_peek;               // what valueAt() last read
+    std::vector<Entry> m_added;          // records added through this set, after the ones read
+    mutable std::optional<int> m_count;  // records the statement reads, once counted
+    Place m_place = Place::Bof;
+    int m_cursor = 0;                        // the current record's index in m_window or m_added
+    mutable QHash<QString, Row> m_rowCache;  // updatable sets: rows read lately, by key
+    Row m_nullRow;                           // what a row deleted elsewhere reads as
     EditMode m_mode = EditMode::None;
-    std::vector<QVariant> m_buffer;
+    Row m_buffer;
     std::vector<bool> m_changed;
     QVariant m_lastInserted;
 };

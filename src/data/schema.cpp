@@ -3,10 +3,10 @@
 #include "data/connection.h"
 #include "data/dberror.h"
 
-#include <sqlite3.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <functional>
 #include <vector>
 
@@ -134,9 +134,65 @@ Migration statements(const char* const (&list)[N]) {
     };
 }
 
+// The first columns of a query's rows, read to the end so no statement stays open.
+QList<QVariantList> rows(Connection& connection, const QString& sql, const QVariantList& parameters = {}) {
+    QList<QVariantList> result;
+    Statement statement = connection.statement(sql);
+    statement.bind(parameters);
+    while (statement.step()) {
+        QVariantList row;
+        for (int column = 0; column < statement.columnCount(); ++column) row.append(statement.value(column));
+        result.append(row);
+    }
+    return result;
+}
+
+// Version 3: the file becomes an ordinary SQLite file. Text columns compare with the engine's own
+// NOCASE instead of the program's collation, so every SQLite tool can sort, index and write them
+// (the program asks for its accent-aware order in its statements); the settings table gets a key.
+// Each table is rebuilt, its rows, indexes and counters kept.
+void ordinaryFile(Connection& connection) {
+    static const QRegularExpression programCollation(QStringLiteral("\\bCOLLATE\\s+FOLD\\b"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+    const QString nocase = QStringLiteral("COLLATE NOCASE");
+    const QString rebuilt = QStringLiteral("tessaro_rebuilt");
+    const auto counters = rows(connection, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+    // The name index served the program's own order, which no index can hold now.
+    const auto indexes = rows(connection, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                                         "AND sql IS NOT NULL AND name <> "
+                                                         "'Anagrafica_Denominazione'"));
+    const auto tables = rows(connection, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = "
+                                                        "'table' AND substr(name, 1, 7) <> 'sqlite_'"));
+    for (const QVariantList& definition : tables) {
+        const QString table = definition[0].toString();
+        const QString quoted = u'[' + table + u']';
+        QStringList columns;
+        for (const QVariantList& column :
+             rows(connection, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+            columns.append(u'[' + column[0].toString() + u']');
+        const QString columnList = columns.join(QStringLiteral(", "));
+        QString body = definition[1].toString();
+        body = body.mid(body.indexOf(u'(') + 1);
+        body.replace(programCollation, nocase);
+        if (table == u"Impostazione")
+            body.prepend(QStringLiteral("imp_Id INTEGER PRIMARY KEY AUTOINCREMENT, "));
+        connection.exec(QStringLiteral("CREATE TABLE %1 (%2").arg(rebuilt, body));
+        connection.exec(
+            QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(rebuilt, columnList, quoted));
+        connection.exec(QStringLiteral("DROP TABLE %1").arg(quoted));
+        connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, quoted));
+    }
+    for (const QVariantList& index : indexes)
+        connection.exec(index[0].toString().replace(programCollation, nocase));
+    for (const QVariantList& counter : counters) {
+        connection.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {counter[0]});
+        connection.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), counter);
+    }
+}
+
 const std::vector<Migration>& mainMigrations() {
     static const std::vector<Migration> migrations = {statements(kMainVersion1),
-                                                      statements(kMainElectronicInvoice)};
+                                                      statements(kMainElectronicInvoice), ordinaryFile};
     return migrations;
 }
 
@@ -147,7 +203,7 @@ const std::vector<Migration>& logMigrations() {
 
 int pragmaValue(Connection& connection, const char* pragma) {
     Statement statement = connection.statement(QString::fromLatin1(pragma));
-    return statement.step() ? sqlite3_column_int(statement.handle(), 0) : 0;
+    return statement.step() ? statement.value(0).toInt() : 0;
 }
 
 void setHeader(Connection& connection, int applicationId, int version) {
@@ -167,7 +223,11 @@ void inTransaction(Connection& connection, Body body) {
         body();
         connection.exec(QStringLiteral("COMMIT"));
     } catch (...) {
-        sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        try {
+            connection.exec(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+            // The engine rolled back by itself already.
+        }
         throw;
     }
 }
@@ -179,6 +239,13 @@ int mainVersion() {
 }
 int logVersion() {
     return static_cast<int>(logMigrations().size());
+}
+
+bool isDocumentNumber(const QString& column) {
+    static const QStringList numbers = {QStringLiteral("fat_Numero"), QStringLiteral("df_Numero_Fattura"),
+                                        QStringLiteral("df_Numero_NotaCredito"),
+                                        QStringLiteral("df_Numero_Preventivo")};
+    return numbers.contains(column);
 }
 
 void requireEngineFile(const QString& path) {
@@ -227,16 +294,15 @@ void requireKnown(const Identity& identity, const QString& path) {
     }
 }
 
-void upgradeMain(Connection& connection, int fromVersion) {
+void upgradeMain(Connection& connection, int fromVersion, int toVersion) {
     const auto& migrations = mainMigrations();
     inTransaction(connection, [&] {
-        for (size_t version = fromVersion + 1; version <= migrations.size(); ++version) {
-            migrations[version - 1](connection);
-        }
+        for (int version = fromVersion + 1; version <= toVersion; ++version)
+            migrations[size_t(version) - 1](connection);
         if (fromVersion == 0) {
             for (const char* sql : kMainFirstContents) connection.exec(QString::fromUtf8(sql));
         }
-        setHeader(connection, kMainApplicationId, mainVersion());
+        setHeader(connection, kMainApplicationId, toVersion);
     });
 }
 
@@ -252,6 +318,56 @@ void createLog(Connection& connection, const QString& password) {
     });
 }
 
+namespace {
+
+using Layout = QList<QPair<QString, QStringList>>;  // tables with their columns
+
+Layout layoutOf(Connection& connection) {
+    Layout layout;
+    for (const QVariantList& table :
+         rows(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                         "substr(name, 1, 7) <> 'sqlite_' ORDER BY name"))) {
+        QStringList columns;
+        for (const QVariantList& column :
+             rows(connection, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table[0]}))
+            columns.append(column[0].toString());
+        layout.append({table[0].toString(), columns});
+    }
+    return layout;
+}
+
+}  // namespace
+
+void requireComplete(Connection& connection) {
+    // What the program expects is what its migrations build.
+    static const Layout expected = [] {
+        auto model = Connection::openFile(QStringLiteral(":memory:"), Connection::Access::Create,
+                                          Connection::Reuse::Fresh);
+        upgradeMain(*model, 0);
+        return layoutOf(*model);
+    }();
+    QHash<QString, QStringList> present;
+    for (const auto& [table, columns] : layoutOf(connection)) present.insert(table.toCaseFolded(), columns);
+    QStringList missing;
+    for (const auto& [table, columns] : expected) {
+        const auto it = present.constFind(table.toCaseFolded());
+        if (it == present.constEnd()) {
+            missing.append(QStringLiteral("la tabella %1").arg(table));
+            continue;
+        }
+        for (const QString& column : columns) {
+            if (!it->contains(column, Qt::CaseInsensitive))
+                missing.append(QStringLiteral("il campo %1 della tabella %2").arg(column, table));
+        }
+    }
+    if (missing.isEmpty()) return;
+    throw DbError(
+        DbError::Kind::Damaged, DbError::DamagedNumber,
+        QStringLiteral("L'archivio \"%1\" è danneggiato: mancano %2.\nUsare \"Ripristina Database\" nel menu "
+                       "Utilità.")
+            .arg(connection.path(), missing.join(QStringLiteral(", "))));
+}
+
 QString passwordOf(const QString& connect) {
     for (const QString& part : connect.split(u';')) {
         if (part.startsWith(QLatin1StringView("PWD="), Qt::CaseInsensitive)) return part.mid(4);
@@ -263,8 +379,7 @@ void checkPassword(Connection& connection, const QString& password) {
     Statement statement =
         connection.statement(QStringLiteral("SELECT value FROM metadata WHERE key = 'password'"));
     if (!statement.step()) return;
-    const QList<QByteArray> parts =
-        QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement.handle(), 0))).split(':');
+    const QList<QByteArray> parts = statement.value(0).toString().toLatin1().split(':');
     if (parts.size() == 3 && parts[0] == "sha256" &&
         digest(QByteArray::fromHex(parts[1]), password) == QByteArray::fromHex(parts[2]))
         return;

@@ -23,6 +23,10 @@ struct Identity {
     int objectCount = 0;  // tables, indexes... in the file
 };
 
+// Whether the column holds a document's number (headers and lines): a code of letters, digits and
+// hyphens that the program writes itself.
+bool isDocumentNumber(const QString& column);
+
 // Throws NotADatabase unless the file starts with the engine's header (an empty file does not).
 void requireEngineFile(const QString& path);
 // Reads the header fields; a file the engine cannot read throws NotADatabase.
@@ -30,11 +34,15 @@ Identity identify(Connection& connection);
 // Throws NotADatabase for a file of another program, NewerVersion for a newer one of ours.
 void requireKnown(const Identity& identity, const QString& path);
 
-// Applies the main migrations after `fromVersion` (0: an empty file) and, for a new file, the first
-// contents. Runs in one transaction, header fields included.
-void upgradeMain(Connection& connection, int fromVersion);
+// Applies the main migrations after `fromVersion` (0: an empty file) up to `toVersion` and, for a
+// new file, the first contents. Runs in one transaction, header fields included: a failing migration
+// leaves the file as it was.
+void upgradeMain(Connection& connection, int fromVersion, int toVersion = mainVersion());
 // Creates the log schema in an empty file with the password's hash.
 void createLog(Connection& connection, const QString& password);
+
+// Throws Damaged, naming them, when tables or columns of the current schema are missing from the file.
+void requireComplete(Connection& connection);
 
 // The password in a connect string ";PWD=<password>".
 QString passwordOf(const QString& connect);

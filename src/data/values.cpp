@@ -3,7 +3,6 @@
 #include "data/dberror.h"
 #include "data/typedinput.h"
 
-#include <sqlite3.h>
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -72,25 +71,6 @@ ColumnType typeFromDeclaration(const char* declaredType) {
     if (type.contains("CHAR") || type.contains("TEXT") || type.contains("CLOB")) return ColumnType::Text;
     if (type.contains("BLOB")) return ColumnType::Blob;
     return ColumnType::Real;
-}
-
-QVariant stored(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(statement, column));
-        case SQLITE_TEXT:
-            return QVariant(
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                  sqlite3_column_bytes(statement, column)));
-        case SQLITE_BLOB: {
-            const char* blob = static_cast<const char*>(sqlite3_column_blob(statement, column));
-            return QVariant(QByteArray(blob, sqlite3_column_bytes(statement, column)));
-        }
-        default:
-            return {};
-    }
 }
 
 QVariant readable(ColumnType type, const QVariant& stored) {
@@ -178,40 +158,6 @@ QVariant storable(ColumnType type, const QVariant& value, const QString& column)
             return value;
     }
     return value;
-}
-
-void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
-    if (value.isNull() || !value.isValid()) {
-        sqlite3_bind_null(statement, index);
-        return;
-    }
-    if (value.typeId() == QMetaType::Bool) {
-        sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0);
-        return;
-    }
-    if (isWholeNumber(value)) {
-        sqlite3_bind_int64(statement, index, value.toLongLong());
-        return;
-    }
-    if (isNumber(value)) {
-        sqlite3_bind_double(statement, index, value.toDouble());
-        return;
-    }
-    if (value.typeId() == QMetaType::QByteArray) {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob64(statement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
-        return;
-    }
-    QString text;
-    if (value.typeId() == QMetaType::QDate) {
-        text = isoDate(value.toDate());
-    } else if (value.typeId() == QMetaType::QDateTime) {
-        text = isoDateTime(value.toDateTime());
-    } else {
-        text = value.toString();
-    }
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text64(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 }  // namespace data::values

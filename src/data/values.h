@@ -3,8 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-struct sqlite3_stmt;
-
 // How values travel between Qt and the engine: dates as ISO text, booleans as -1/0, amounts as
 // double, counters as 64-bit integers.
 namespace data {
@@ -24,14 +22,10 @@ namespace values {
 // The type of a column from its declared type ("TEXT", "DATE", "BOOLEAN"...); null for an expression.
 ColumnType typeFromDeclaration(const char* declaredType);
 
-// The engine's value of a result column as stored: null, qlonglong, double, QString or QByteArray.
-QVariant stored(sqlite3_stmt* statement, int column);
 // The value callers read for a stored value of a column of the type.
 QVariant readable(ColumnType type, const QVariant& stored);
 // The value to store for what a caller set; throws DbError ConversionError when it does not fit.
 QVariant storable(ColumnType type, const QVariant& value, const QString& column);
-// Binds a parameter (1-based) with the same encoding of dates and booleans.
-void bind(sqlite3_stmt* statement, int index, const QVariant& value);
 
 QString isoDate(const QDate& date);
 QString isoDateTime(const QDateTime& dateTime);

@@ -142,7 +142,8 @@ TEST_F(MainDatabase, DuplicateKeyIsRecognisedByTheEnginesCode) {
         EXPECT_TRUE(error.sqliteCode() == 2067 || error.sqliteCode() == 1555) << error.sqliteCode();
         EXPECT_EQ(error.number(), error.sqliteCode());
         EXPECT_TRUE(error.description().contains(QStringLiteral("già presente")));
-        EXPECT_TRUE(error.description().contains(QStringLiteral("UNIQUE")));
+        // The engine's own (English) text stays in the log.
+        EXPECT_FALSE(error.description().contains(QStringLiteral("UNIQUE")));
     }
     // The refused addition is still pending, to be corrected or cancelled.
     EXPECT_EQ(articles->editMode(), data::EditMode::Adding);

@@ -10,7 +10,7 @@ namespace {
 
 class Dialect : public testing_support::DataFixture {
 protected:
-    Dialect() : m_connection(data::Connection::openFile(m_path, SQLITE_OPEN_READWRITE)) {}
+    Dialect() : m_connection(data::Connection::openFile(m_path, data::Connection::Access::ReadWrite)) {}
 
     const data::Translation& translated(const QString& sql) {
         m_last = m_connection->translate(sql);
@@ -37,9 +37,9 @@ TEST_F(Dialect, RewritesTheProgramsStatementsForTheEngine) {
         {"delete from [Dettaglio Fattura] where df_Numero_Fattura = \"05-00012\"",
          "delete from [Dettaglio Fattura] where df_Numero_Fattura = '05-00012'"},
         {"select * from Articoli where art_Codice = 'it''s'",
-         "select * from Articoli where art_Codice = 'it''s'"},
+         "select * from Articoli where art_Codice COLLATE FOLD = 'it''s'"},
         {"select * from Articoli where art_Descrizione = \"O'Brien \"\"Jr\"\"\"",
-         "select * from Articoli where art_Descrizione = 'O''Brien \"Jr\"'"},
+         "select * from Articoli where art_Descrizione COLLATE FOLD = 'O''Brien \"Jr\"'"},
         {"Select top 200 * from fattura where  fat_Data between #01/01/1900# and  #01/01/2100#",
          "Select * from Fattura where  fat_Data between '1900-01-01' and  '2100-01-01' LIMIT 200"},
         {"select * from [Prima Nota] where pn_Data = #12/31/2005 14:30:00#",
@@ -53,14 +53,24 @@ TEST_F(Dialect, RewritesTheProgramsStatementsForTheEngine) {
          "order by "
          "anag_Denominazione) order by fat_Numero",
          "select * from Fattura where fat_Codice_Cliente in (select anag_Contatore from Anagrafica order by "
-         "anag_Denominazione LIMIT 5) order by fat_Numero"},
+         "anag_Denominazione COLLATE FOLD LIMIT 5) order by fat_Numero"},
+        // Text is compared and sorted the program's way where it is compared, never where it is named;
+        // document numbers keep the engine's order, which their index holds.
+        {"update Anagrafica set anag_Nota = anag_Località where anag_Località > 'M' and anag_Contatore = 1",
+         "update Anagrafica set anag_Nota = anag_Località where anag_Località COLLATE FOLD > 'M' and "
+         "anag_Contatore = 1"},
+        {"select max(anag_Denominazione), Anagrafica.anag_Cap from Anagrafica group by anag_Cap",
+         "select max(anag_Denominazione COLLATE FOLD), Anagrafica.anag_Cap from Anagrafica group by anag_Cap "
+         "COLLATE FOLD"},
+        {"select * from Fattura where fat_Numero = ? order by fat_Numero desc",
+         "select * from Fattura where fat_Numero = ? order by fat_Numero desc"},
         {"select distinct top 3 fat_Codice_Cliente from fattura;",
          "select distinct fat_Codice_Cliente from Fattura LIMIT 3"},
         {"insert into anagrafica (anag_denominazione) values (?)",
          "insert into Anagrafica (anag_Denominazione) values (?)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(translated(QString::fromUtf8(c.dialect)).sql, QString::fromUtf8(c.engine)) << c.dialect;
+        EXPECT_EQ(translated(QString::fromUtf8(c.dialect)).sql.toStdString(), c.engine) << c.dialect;
     }
 }
 

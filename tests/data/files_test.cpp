@@ -7,6 +7,7 @@
 
 using data::DbError;
 using testing_support::fileBytes;
+using testing_support::rawExec;
 using testing_support::rawScalar;
 
 namespace {
@@ -102,7 +103,10 @@ TEST_F(FileMaintenance, RepairOfAnIntactFileKeepsEverything) {
 
 TEST_F(FileMaintenance, RepairRebuildsADamagedIndex) {
     fillAndClose();
-    damagePage(QStringLiteral("Anagrafica_Denominazione"));
+    // An index a user added with an SQLite tool is the program's to mend as well.
+    rawExec(m_path,
+            QStringLiteral("CREATE INDEX Anagrafica_Nota ON Anagrafica (anag_Denominazione, anag_Nota)"));
+    damagePage(QStringLiteral("Anagrafica_Nota"));
     EXPECT_NE(rawScalar(m_path, QStringLiteral("select count(*) from pragma_integrity_check where "
                                                "integrity_check = 'ok'")),
               1);

@@ -141,11 +141,28 @@ TEST_F(Statements, TextComparesAndSortsWithoutRegardToCaseAccentsIncluded) {
     EXPECT_EQ(
         count(QStringLiteral("select * from Anagrafica where anag_Denominazione = \"FERRAMENTA ROSSI\"")), 1);
 
-    m_db->execute(QStringLiteral("insert into Articoli (art_Codice) values ('ÀBC')"));
+    m_db->execute(QStringLiteral("insert into Articoli (art_Codice) values ('ÀBC'), ('Abd')"));
     EXPECT_EQ(count(QStringLiteral("select * from Articoli where art_Codice = 'àbc'")), 1);
-    // The key is unique without regard to case.
-    EXPECT_THROW(m_db->execute(QStringLiteral("insert into Articoli (art_Codice) values ('àbc')")),
-                 data::DbError);
+    // The key is unique without regard to case, accented letters included, also when it changes.
+    auto articles = m_db->openRecordset(QStringLiteral("select * from Articoli order by art_Codice"));
+    for (const char* code : {"àbc", "ABD"}) {
+        articles->addNew();
+        articles->setValue(QStringLiteral("art_Codice"), QString::fromUtf8(code));
+        try {
+            articles->update();
+            ADD_FAILURE() << code;
+        } catch (const data::DbError& error) {
+            EXPECT_TRUE(error.isDuplicateKey()) << code;
+        }
+        articles->cancelUpdate();
+    }
+    articles->moveLast();
+    articles->edit();
+    articles->setValue(QStringLiteral("art_Codice"), QStringLiteral("àBc"));
+    EXPECT_THROW(articles->update(), data::DbError);
+    articles->setValue(QStringLiteral("art_Codice"), QStringLiteral("ABD"));
+    articles->update();  // its own key in another case
+    EXPECT_EQ(count(QStringLiteral("select * from Articoli where art_Codice = 'ABD'")), 1);
 }
 
 TEST_F(Statements, KeysHoldingQuotesOrSqlAreLookedUpLiterally) {

@@ -1,5 +1,6 @@
-#include "data/sqlfunctions.h"
+#include "data/sqlite/functions.h"
 
+#include "data/dialect.h"
 #include "data/textfold.h"
 
 #include <sqlite3.h>
@@ -53,7 +54,7 @@ void datePart(sqlite3_context* context, int, sqlite3_value** argv) {
 
 void registerAll(sqlite3* db) {
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    sqlite3_create_collation_v2(db, kProgramCollation, SQLITE_UTF8, nullptr, collate, nullptr);
     sqlite3_create_function_v2(db, "like", 2, flags, nullptr, like, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, like, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "year", 1, flags, nullptr, datePart<0, 4>, nullptr, nullptr, nullptr);
