@@ -110,7 +110,10 @@ int Main(QApplication& application) {
     ui::QtDialogs startupDialogs;
     platform::setDialogs(&startupDialogs);
     try {
-        InizializzaStato();
+        for (const QString& notice : InizializzaStato()) {
+            platform::dialogs().message(notice, platform::appState().TitoloApplicazione,
+                                        platform::Icon::Warning);
+        }
     } catch (const data::DbError& e) {
         // A file the program cannot use is left as it is; the user is told why and nothing starts.
         platform::dialogs().message(e.description(), platform::appState().TitoloApplicazione,

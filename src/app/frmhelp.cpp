@@ -4,7 +4,6 @@
 #include "app/picklistquery.h"
 #include "data/database.h"
 #include "data/recordset.h"
-#include "platform/appstate.h"
 #include "ui/waitcursor.h"
 
 #include <QGuiApplication>
@@ -58,8 +57,7 @@ void frmHelp::load() {
     placeOnScreen();
     m_result = {};
     const QString sql = pickListStatement(m_request);
-    const platform::AppState& state = platform::appState();
-    auto database = data::Database::open(state.PathDatabase, state.connectString());
+    auto database = data::openMainDatabase();
     const auto records = database->openRecordset(sql);
     // The list is in the order the user reads names in, whatever the engine's own sorting.
     const bool byText =

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include "data/archivelock.h"
 #include "data/database.h"
+#include "data/dberror.h"
 #include "data/recordset.h"
 #include "platform/appstate.h"
 #include "platform/programfolder.h"
@@ -12,8 +14,7 @@ namespace app {
 namespace {
 
 bool readFlag(const QString& column) {
-    const platform::AppState& state = platform::appState();
-    auto db = data::Database::open(state.PathDatabase, state.connectString());
+    auto db = data::openMainDatabase();
     auto rs = db->openRecordset(QStringLiteral("select * from impostazione"));
     if (rs->recordCount() == 0) return false;
     return rs->value(column).toInt() != 0;
@@ -29,15 +30,37 @@ bool LeggiStampaBanca() {
     return readFlag(QStringLiteral("imp_Stampa_Banca"));
 }
 
-void InizializzaStato() {
+QStringList InizializzaStato() {
     platform::AppState& state = platform::appState();
     state.TitoloApplicazione = QStringLiteral("Tessaro");
     QCoreApplication::setApplicationName(state.TitoloApplicazione);
     state.PathDatabase = platform::programPath(QStringLiteral("fatturazione.mdb"));
+    // Held until the program ends; a second start on the same archive is refused here.
+    static std::unique_ptr<data::ArchiveLock> lock;
+    lock.reset();
+    lock = data::ArchiveLock::acquire(state.PathDatabase);
+    state.ArchivioSolaLettura = !data::isWritable(state.PathDatabase);
     // Creates the file with its first contents when missing, and refuses one it cannot use.
     data::openMain(state.PathDatabase, state.connectString())->close();
-    state.StampaIntestazione = LeggiStampaIntestazione();
-    state.StampaBanca = LeggiStampaBanca();
+
+    QStringList notices;
+    if (state.ArchivioSolaLettura) {
+        notices << QStringLiteral(
+                       "L'archivio \"%1\" è di sola lettura: Tessaro lo apre soltanto per la "
+                       "consultazione e non potrà salvare modifiche.")
+                       .arg(state.PathDatabase);
+    }
+    try {
+        data::checkMainSchema(state.PathDatabase);
+        state.StampaIntestazione = LeggiStampaIntestazione();
+        state.StampaBanca = LeggiStampaBanca();
+    } catch (const data::DbError& error) {
+        if (error.kind() != data::DbError::Kind::Damaged) throw;
+        // The program still starts, so that the user reaches the repair in the menu.
+        notices << error.description();
+        state.StampaIntestazione = state.StampaBanca = false;
+    }
+    return notices;
 }
 
 }  // namespace app

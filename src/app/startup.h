@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace app {
 
 // The two print options of the settings record, read once at start-up: false when the table holds
@@ -7,9 +9,12 @@ namespace app {
 bool LeggiStampaIntestazione();
 bool LeggiStampaBanca();
 
-// Start-up's first steps: the application title, the database path in the program folder (the
-// database is created with its first contents when missing), and the two print options. Throws
-// data::DbError when the file there is not a database the program can use.
-void InizializzaStato();
+// Start-up's first steps: the application title, the database path in the program folder, the
+// archive taken for this copy of the program alone, the database created with its first contents
+// when missing (or recovered from a crash, or upgraded), and the two print options. Throws
+// data::DbError when the file there is not a database the program can use, or when another copy of
+// the program has it open. Returns what the user must know before working: the archive opened
+// read-only, tables or columns missing from it.
+QStringList InizializzaStato();
 
 }  // namespace app

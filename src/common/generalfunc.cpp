@@ -60,8 +60,7 @@ QVariant ValoreNonNullo(const QVariant& value) {
 QString CercaValore(const QString& table, const QString& keyColumn, const QString& resultColumn,
                     const QVariant& key, bool numeric) {
     const QVariant bound = numeric ? QVariant(numericKey(key)) : QVariant(key.toString());
-    const platform::AppState& state = platform::appState();
-    auto db = data::Database::open(state.PathDatabase, state.connectString());
+    auto db = data::openMainDatabase();
     auto rs =
         db->openRecordset(QStringLiteral("select ") + checkedSqlName(resultColumn) +
                               QStringLiteral(" from ") + checkedSqlName(table) + QStringLiteral(" where ") +

@@ -419,18 +419,13 @@ void DocumentEditor::load() {
         m_toolbar->PopolaToolBar();
     });
     m_blnRichiamata = false;
-    const platform::AppState& state = platform::appState();
     trap.step([&] { m_lines->loadVatList(); });
     trap.step([&] {
-        m_datPagamenti->setDatabaseName(state.PathDatabase);
-        m_datPagamenti->setConnect(state.connectString());
         m_datPagamenti->setRecordSource(QStringLiteral("select * from pagamenti"));
         m_datPagamenti->refresh();
         m_dbcboPagamenti->fillList(*m_datPagamenti->recordset(), QStringLiteral("pag_Descrizione"));
     });
     trap.step([&] {
-        m_datPrimaryRs->setDatabaseName(state.PathDatabase);
-        m_datPrimaryRs->setConnect(state.connectString());
         m_datPrimaryRs->setRecordSource(m_kind.headerStatement());
         m_datPrimaryRs->refresh();
     });

@@ -3,14 +3,8 @@
 #include "data/database.h"
 #include "data/typedinput.h"
 #include "documents/numbertext.h"
-#include "platform/appstate.h"
 
 namespace documents {
-
-std::unique_ptr<data::Database> openMainDatabase() {
-    const platform::AppState& state = platform::appState();
-    return data::Database::open(state.PathDatabase, state.connectString());
-}
 
 QVariant storedNumber(const DocumentKind& kind, const QVariant& number) {
     if (kind.numberType == NumberType::Integer)

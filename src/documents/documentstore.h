@@ -5,14 +5,12 @@
 #include <QVariant>
 #include <memory>
 
-namespace data {
-class Database;
-}
+#include "data/database.h"
 
 namespace documents {
 
 // A connection of its own to the main database, as every routine of the editors opens one.
-std::unique_ptr<data::Database> openMainDatabase();
+using data::openMainDatabase;
 
 // The number as the line table stores it: text, or a whole number for quotes.
 QVariant storedNumber(const DocumentKind& kind, const QVariant& number);

@@ -10,7 +10,6 @@
 #include "documents/linecells.h"
 #include "documents/linerules.h"
 #include "documents/numbertext.h"
-#include "platform/appstate.h"
 #include "ui/datagrid.h"
 #include "ui/picklist.h"
 
@@ -99,9 +98,6 @@ void LineGrid::Aggiornagrid(const QString& number) {
     if (number.trimmed().isEmpty()) return;
     diagnostics::Trap trap{m_kind.routineLabel(routine::Aggiornagrid)};
     trap.step([&] {
-        const platform::AppState& state = platform::appState();
-        m_grid->setDatabaseName(state.PathDatabase);
-        m_grid->setConnect(state.connectString());
         m_grid->setRecordSource(m_kind.linesStatement(), {storedNumber(m_kind, number)});
         m_number = number;
     });

@@ -289,9 +289,6 @@ void frmAnagrafica::load() {
             m_framePecetta->hide();
     });
     trap.step([&] {
-        const platform::AppState& state = platform::appState();
-        m_datPrimaryRs->setDatabaseName(state.PathDatabase);
-        m_datPrimaryRs->setConnect(state.connectString());
         m_datPrimaryRs->setRecordSource(kStatement);
         m_datPrimaryRs->refresh();
     });

@@ -1,7 +1,6 @@
 #include "reports/reportrequest.h"
 
 #include "data/database.h"
-#include "platform/appstate.h"
 #include "platform/clock.h"
 #include "reports/formulaparser.h"
 #include "reports/formulaslot.h"
@@ -99,9 +98,7 @@ ReportDocument ReportRequest::render(const TextMeasurer& measurer) const {
     const DataSource& source = report.sources.at(sourceIndex);
     const ReportQuery query(source, fieldsOf(report, source), selection ? &*selection : nullptr);
 
-    const platform::AppState& state = platform::appState();
-    const std::unique_ptr<data::Database> database =
-        data::Database::open(state.PathDatabase, m_logon.isEmpty() ? state.connectString() : m_logon);
+    const std::unique_ptr<data::Database> database = data::openMainDatabase(m_logon);
     ReportData records = query.fetch(*database);
     database->close();
 

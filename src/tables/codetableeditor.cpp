@@ -96,9 +96,6 @@ void CodeTableEditor::load() {
     const QString statement = codeTableStatement(m_parameters);
     setWindowTitle(m_parameters.sTitolo);
     m_TDBGrid1->setColumnVisible(ColCodiceTabella, m_parameters.b_Codice_Visibile);
-    const platform::AppState& state = platform::appState();
-    m_TDBGrid1->setDatabaseName(state.PathDatabase);
-    m_TDBGrid1->setConnect(state.connectString());
     if (statement.isEmpty()) {
         refuseTable(m_parameters.sNomeTabella, {});
         m_TDBGrid1->setEnabled(false);

@@ -72,17 +72,14 @@ frmArticoli::~frmArticoli() {
 
 void frmArticoli::load() {
     diagnostics::Trap trap{QStringLiteral("frmArticoli.Load")};
-    const platform::AppState& state = platform::appState();
     trap.step([&] {
-        const auto db = data::Database::open(state.PathDatabase, state.connectString());
+        const auto db = data::openMainDatabase();
         const auto codes = db->openRecordset(QStringLiteral("select * from IVA"));
         m_TDBGrid1->setValueList(ColAliquotaIva,
                                  ui::ValueList::fromRecordset(*codes, QStringLiteral("IVA_Codice"),
                                                               QStringLiteral("IVA_Descrizione")));
     });
     trap.step([&] {
-        m_TDBGrid1->setDatabaseName(state.PathDatabase);
-        m_TDBGrid1->setConnect(state.connectString());
         m_TDBGrid1->setRecordSource(QStringLiteral("Select * from Articoli"));
         m_TDBGrid1->refresh();
     });

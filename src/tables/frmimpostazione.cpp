@@ -27,10 +27,7 @@ namespace tables {
 
 namespace {
 
-std::unique_ptr<data::Database> openMainDatabase() {
-    const platform::AppState& state = platform::appState();
-    return data::Database::open(state.PathDatabase, state.connectString());
-}
+using data::openMainDatabase;
 
 // A field that holds a few characters is drawn about as wide as they are.
 int fieldWidth(const QLineEdit* field, int maxLength) {
