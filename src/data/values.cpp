@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -50,6 +51,23 @@ QVariant dateFromText(const QString& text) {
         if (dateTime.isValid()) return dateTime;
     }
     return {};
+}
+
+// A text cut at a length limit inside a character (half of a pair of UTF-16 units, as an emoji
+// is) loses that half: the engine would store it as "?".
+QString wholeCharacters(const QString& text) {
+    QString whole;
+    whole.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            whole.append(c);
+            whole.append(text[++i]);
+        } else if (!c.isSurrogate()) {
+            whole.append(c);
+        }
+    }
+    return whole;
 }
 
 }  // namespace
@@ -109,14 +127,18 @@ QVariant storable(ColumnType type, const QVariant& value, const QString& column)
         case ColumnType::Text:
             if (value.typeId() == QMetaType::QDate) return isoDate(value.toDate());
             if (value.typeId() == QMetaType::QDateTime) return isoDateTime(value.toDateTime());
-            return value.toString();
+            return wholeCharacters(value.toString());
         case ColumnType::Integer:
         case ColumnType::Real: {
             std::optional<double> number;
             if (value.typeId() == QMetaType::Bool) {
                 number = value.toBool() ? -1 : 0;
             } else if (isNumber(value)) {
-                if (type == ColumnType::Integer && isWholeNumber(value)) return value.toLongLong();
+                if (type == ColumnType::Integer && isWholeNumber(value)) {
+                    if (value.typeId() == QMetaType::ULongLong && value.toULongLong() > quint64(LLONG_MAX))
+                        conversionError(value, column);
+                    return value.toLongLong();
+                }
                 number = value.toDouble();
             } else if (isEmptyText(value)) {
                 return {};
@@ -124,8 +146,14 @@ QVariant storable(ColumnType type, const QVariant& value, const QString& column)
                 number = readNumber(value.toString());
             }
             if (!number || !std::isfinite(*number)) conversionError(value, column);
-            // Whole-number columns round half to even, as the old engine did.
-            if (type == ColumnType::Integer) return static_cast<qlonglong>(std::nearbyint(*number));
+            // Whole-number columns round half to even, as the old engine did; what no 64-bit whole
+            // number holds is refused rather than stored as something else.
+            if (type == ColumnType::Integer) {
+                const double whole = std::nearbyint(*number);
+                if (whole < -9223372036854775808.0 || whole >= 9223372036854775808.0)
+                    conversionError(value, column);
+                return static_cast<qlonglong>(whole);
+            }
             return *number;
         }
         case ColumnType::Boolean: {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <climits>
 
 using data::DbError;
 using data::EditMode;
@@ -270,6 +271,107 @@ TEST_F(RecordsetTest, AliasedColumnsWriteToTheirTableColumns) {
               QVariant(QStringLiteral("Aliquota 21%")));
     ASSERT_TRUE(codes->findFirst(QStringLiteral("DESCRIZIONE like ?"), {QStringLiteral("*ordinaria*")}));
     EXPECT_EQ(codes->value(QStringLiteral("ID")), QVariant(22.0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordsetTest, ValuesStayWhatWasTypedOrAreRefused) {
+    auto lines =
+        m_db->openRecordset(QStringLiteral("select * from [Dettaglio Fattura] where df_Id_Dettaglio = 0"));
+    const QVariant tooLarge[] = {QVariant(1e19), QVariant(QStringLiteral("99999999999999999999")),
+                                 QVariant(quint64(ULLONG_MAX)), QVariant(-1e300)};
+    for (const QVariant& value : tooLarge) {
+        lines->addNew();
+        try {
+            lines->setValue(QStringLiteral("df_IVA"), value);
+            ADD_FAILURE() << value.toString().toStdString();
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.number(), DbError::ConversionError);
+        }
+        lines->cancelUpdate();
+    }
+    // A text cut at a length limit between the two halves of an emoji keeps only whole characters.
+    const QString smile = QString::fromUtf8("Grazie \xF0\x9F\x98\x80");
+    lines->addNew();
+    lines->setValue(QStringLiteral("df_Numero_Fattura"), QStringLiteral("05-00012"));
+    lines->setValue(QStringLiteral("df_Descrizione"), smile.left(smile.size() - 1));
+    lines->setValue(QStringLiteral("df_IVA"), 9223372036854775807LL);
+    lines->update();
+    const QVariant key = lines->lastInsertedKey();
+    EXPECT_EQ(m_db->scalar(
+                  QStringLiteral("select df_Descrizione from [Dettaglio Fattura] where df_Id_Dettaglio = ?"),
+                  {key}),
+              QVariant(QStringLiteral("Grazie ")));
+    EXPECT_EQ(m_db->scalar(QStringLiteral("select df_IVA from [Dettaglio Fattura] where df_Id_Dettaglio = ?"),
+                           {key}),
+              QVariant(9223372036854775807LL));
+    lines->edit();
+    lines->setValue(QStringLiteral("df_Descrizione"), smile);
+    lines->update();
+    EXPECT_EQ(m_db->scalar(
+                  QStringLiteral("select df_Descrizione from [Dettaglio Fattura] where df_Id_Dettaglio = ?"),
+                  {key}),
+              QVariant(smile));
+}
+
+// Large enough that moving, finding and counting cross the windows a set reads at a time.
+TEST_F(RecordsetTest, ALongSetMovesFindsAndCountsAcrossItsWindows) {
+    auto guard = m_db->transaction();
+    for (int i = 1; i <= 700; ++i) {
+        m_db->execute(
+            QStringLiteral("insert into Anagrafica (anag_Denominazione, anag_Località) values (?, ?)"),
+            {QStringLiteral("Cliente %1").arg(i % 250, 3, 10, QLatin1Char('0')),
+             i % 3 ? QVariant(QStringLiteral("Città %1").arg(i % 7)) : QVariant()});
+    }
+    guard.commit();
+    // Nulls first, a descending term, ties broken by the key: the engine's own order.
+    const QString sql =
+        QStringLiteral("select * from Anagrafica order by anag_Località, anag_Denominazione desc");
+    QList<qlonglong> expected;
+    {
+        auto all = m_db->openRecordset(
+            QStringLiteral("select anag_Contatore from Anagrafica order by anag_Località "
+                           "COLLATE FOLD, anag_Denominazione COLLATE FOLD desc, anag_Contatore"));
+        for (; !all->eof(); all->moveNext())
+            expected << all->value(QStringLiteral("anag_Contatore")).toLongLong();
+    }
+    auto set = m_db->openRecordset(sql);
+    QList<qlonglong> forward;
+    for (; !set->eof(); set->moveNext()) forward << set->value(QStringLiteral("anag_Contatore")).toLongLong();
+    EXPECT_EQ(forward, expected);
+    QList<qlonglong> backward;
+    for (set->moveLast(); !set->bof(); set->movePrevious())
+        backward.prepend(set->value(QStringLiteral("anag_Contatore")).toLongLong());
+    EXPECT_EQ(backward, expected);
+    EXPECT_EQ(set->recordCount(), expected.size());
+
+    for (const int position : {0, 129, 400, 511, 702}) {
+        EXPECT_EQ(set->valueAt(position, QStringLiteral("anag_Contatore")).toLongLong(), expected[position]);
+        const qlonglong key = expected[position];
+        set->moveFirst();
+        ASSERT_TRUE(set->findFirst(QStringLiteral("anag_Contatore = ?"), {key}));
+        EXPECT_EQ(set->absolutePosition(), position);
+        set->moveNext();
+        if (position + 1 < expected.size())
+            EXPECT_EQ(set->value(QStringLiteral("anag_Contatore")).toLongLong(), expected[position + 1]);
+        set->moveTo(position);
+        EXPECT_EQ(set->value(QStringLiteral("anag_Contatore")).toLongLong(), key);
+    }
+    // Deleting stands on the next record; adding goes to the end until the set is read again.
+    set->moveTo(300);
+    set->deleteCurrent();
+    EXPECT_EQ(set->value(QStringLiteral("anag_Contatore")).toLongLong(), expected[301]);
+    EXPECT_EQ(set->recordCount(), expected.size() - 1);
+    set->addNew();
+    set->setValue(QStringLiteral("anag_Denominazione"), QStringLiteral("AAA primo"));
+    set->update();
+    EXPECT_EQ(set->absolutePosition(), expected.size() - 1);
+    EXPECT_TRUE(set->findFirst(QStringLiteral("anag_Denominazione = 'aaa PRIMO'")));
+    EXPECT_EQ(set->absolutePosition(), expected.size() - 1);
+    set->requery();
+    EXPECT_EQ(set->recordCount(), expected.size());
 }
 
 }  // namespace
