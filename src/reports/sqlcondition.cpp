@@ -42,6 +42,16 @@ QVariant parameter(const QVariant& v) {
     return v;
 }
 
+// The engine nests "a or b or c ..." one level per term and refuses more than a thousand levels:
+// long chains are grouped in halves, so the nesting grows with the logarithm of their length.
+QString balanced(QStringList parts, const QString& joiner) {
+    constexpr qsizetype kFlat = 8;
+    if (parts.size() <= kFlat) return parts.join(joiner);
+    const qsizetype half = parts.size() / 2;
+    return QLatin1Char('(') + balanced(parts.mid(0, half), joiner) + QStringLiteral(")") + joiner +
+           QLatin1Char('(') + balanced(parts.mid(half), joiner) + QLatin1Char(')');
+}
+
 class Compiler {
 public:
     explicit Compiler(const std::function<QString(const FieldRef&)>& column) : m_column(column) {}
@@ -62,7 +72,8 @@ public:
                 QStringList parts;
                 for (const FormulaExpression& operand : e.operands)
                     parts << QLatin1Char('(') + condition(operand) + QLatin1Char(')');
-                return parts.join(e.kind == Kind::And ? QStringLiteral(" and ") : QStringLiteral(" or "));
+                return balanced(parts,
+                                e.kind == Kind::And ? QStringLiteral(" and ") : QStringLiteral(" or "));
             }
         }
         return {};

@@ -1,3 +1,4 @@
+#include "data/database.h"
 #include "reports/formulaparser.h"
 #include "reports/formulaslot.h"
 #include "reports/reporterror.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QTemporaryDir>
 
 using reports::FieldRef;
 using reports::FormulaParser;
@@ -125,6 +127,35 @@ TEST(FormulaParser, CopesWithLongChainsAndDeepNesting) {
     QStringList mixed;
     for (int i = 0; i < 3000; ++i) mixed << QStringLiteral("{a.x} = %1 and {a.y} = %1").arg(i);
     EXPECT_EQ(compile(mixed.join(QStringLiteral(" or "))).params.size(), 6000);
+
+    // The engine takes every long chain, whatever its terms.
+    QTemporaryDir folder;
+    auto db = data::openMain(folder.filePath(QStringLiteral("fatturazione.mdb")));
+    db->execute(
+        QStringLiteral("insert into Fattura (fat_Numero, fat_Codice_Cliente) values ('05-00007', 7), "
+                       "('05-02999', 2999), ('06-00001', 1)"));
+    QStringList numbersOrCustomers;
+    for (int i = 0; i < 3000; ++i) {
+        numbersOrCustomers << QStringLiteral(
+                                  "{Fattura.fat_Numero} = '05-%1' or {Fattura.fat_Codice_Cliente} > %2")
+                                  .arg(i, 5, 10, QLatin1Char('0'))
+                                  .arg(100000 + i);
+    }
+    for (const QString& formula : {numbersOrCustomers.join(QStringLiteral(" or ")),
+                                   mixed.join(QStringLiteral(" or ")), terms.join(QStringLiteral(" or "))}) {
+        const SqlCondition chain = SqlCondition::from(FormulaParser::parse(formula), [](const FieldRef& f) {
+            return f.column == u"fat_Numero" ? QStringLiteral("[Fattura].[fat_Numero]")
+                                             : QStringLiteral("[Fattura].[fat_Codice_Cliente]");
+        });
+        EXPECT_NO_THROW(
+            db->scalar(QStringLiteral("select count(*) from Fattura where ") + chain.text, chain.params));
+    }
+    const SqlCondition chain =
+        SqlCondition::from(FormulaParser::parse(numbersOrCustomers.join(QStringLiteral(" or "))),
+                           [](const FieldRef& f) { return QStringLiteral("[Fattura].[%1]").arg(f.column); });
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("select count(*) from Fattura where ") + chain.text, chain.params).toInt(),
+        2);
 
     const QString deep =
         QString(10000, QLatin1Char('(')) + QStringLiteral("{a.x} = 1") + QString(10000, QLatin1Char(')'));
