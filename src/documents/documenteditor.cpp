@@ -601,7 +601,7 @@ void DocumentEditor::save(diagnostics::Trap& trap) {
     if (!VerificaCampiObbligatori()) return;
     // A write that failed has been reported; the document stays on screen as typed, unconfirmed.
     if (editMode() == data::EditMode::Adding) {
-        if (!trap.step([&] { m_datPrimaryRs->updateRecord(); })) return;
+        if (!writeNewDocument(trap)) return;
         if (m_datPrimaryRs->recordset()->recordCount() == 1) {
             tell(m_kind.messages.savedFirst);
             ui::Screens::close(this);
@@ -615,6 +615,33 @@ void DocumentEditor::save(diagnostics::Trap& trap) {
     }
     if (!trap.step([&] { m_datPrimaryRs->updateRecord(); })) return;
     tell(m_kind.messages.saved);
+}
+
+// Writes a new header under its number if that number is still free when the write happens;
+// otherwise offers the next free number and, when the user takes it, writes under that one.
+bool DocumentEditor::writeNewDocument(diagnostics::Trap& trap) {
+    for (;;) {
+        bool taken = false;
+        const bool written = trap.step([&] {
+            data::Database& database = *m_datPrimaryRs->database();
+            data::Database::Transaction transaction(database);
+            taken = isNumberTaken(database, m_kind, m_number->text());
+            if (taken) return;
+            m_datPrimaryRs->updateRecord();
+            transaction.commit();
+        });
+        if (!written) return false;
+        if (!taken) return true;
+        const QVariant next = nextNumber(m_kind);
+        const QString question =
+            numberTakenMessage(m_kind, m_number->text()) +
+            QStringLiteral(".\nIl primo numero libero è %1: salvare con questo numero?").arg(next.toString());
+        if (platform::dialogs().message(question, platform::appState().TitoloApplicazione,
+                                        platform::Icon::Warning,
+                                        platform::Buttons::YesNo) != platform::Answer::Yes)
+            return false;
+        m_number->setValueByCode(next);
+    }
 }
 
 void DocumentEditor::deleteDocument(diagnostics::Trap& trap) {

@@ -105,6 +105,7 @@ private:
     void search(diagnostics::Trap& trap);
     void save(diagnostics::Trap& trap);
     void deleteDocument(diagnostics::Trap& trap);
+    bool writeNewDocument(diagnostics::Trap& trap);
     void print(diagnostics::Trap& trap);
     void move(diagnostics::Trap& trap, int button);
 

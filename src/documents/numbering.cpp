@@ -19,12 +19,19 @@ QString currentYearDigits() {
     return platform::clock().today().toString(QStringLiteral("yy"));
 }
 
-QString numberTaken(const DocumentKind& kind, const QString& number) {
+}  // namespace
+
+QString numberTakenMessage(const DocumentKind& kind, const QString& number) {
     return kind.messages.numberTakenBefore + QStringLiteral("Impossibile assegnare il numero ") + number +
            kind.messages.numberTakenAfter;
 }
 
-}  // namespace
+bool isNumberTaken(data::Database& database, const DocumentKind& kind, const QVariant& number) {
+    return database
+               .scalar(QStringLiteral("select count(*) from [%1] where fat_Numero = ?").arg(kind.headerTable),
+                       {storedNumber(kind, number)})
+               .toInt() > 0;
+}
 
 QString FormattaNumeroFattura(int sequence, const QString& year) {
     const QString digits = year.isEmpty() ? currentYearDigits() : year;
@@ -33,7 +40,12 @@ QString FormattaNumeroFattura(int sequence, const QString& year) {
 
 QVariant nextNumber(const DocumentKind& kind) {
     diagnostics::Trap trap{kind.routineLabel(kind.nextNumberRoutine)};
-    const QString statement = QStringLiteral("select max(fat_Numero) from ") + kind.headerTable;
+    // Lines left under a number without a header (a document abandoned or cut short by a crash)
+    // keep that number taken: a new document must not adopt them.
+    const QString statement = QStringLiteral(
+                                  "select max(n) from (select max(fat_Numero) as n from [%1] union all "
+                                  "select max([%2]) from [%3])")
+                                  .arg(kind.headerTable, kind.lineNumberField, kind.lineTable);
     if (kind.numberType == NumberType::Integer) {
         qlonglong greatest = 0;
         trap.step([&] { greatest = openMainDatabase()->scalar(statement).toLongLong(); });
@@ -78,7 +90,7 @@ std::optional<QVariant> renumber(const DocumentKind& kind, bool adding) {
                      .isEmpty();
     });
     if (taken) {
-        platform::dialogs().message(numberTaken(kind, shown), state.TitoloApplicazione,
+        platform::dialogs().message(numberTakenMessage(kind, shown), state.TitoloApplicazione,
                                     platform::Icon::Warning);
         return std::nullopt;
     }

@@ -3,6 +3,10 @@
 #include "documents/documentkind.h"
 
 #include <QString>
+
+namespace data {
+class Database;
+}
 #include <QVariant>
 #include <optional>
 
@@ -12,10 +16,10 @@ namespace documents {
 // digits (05-00012). An empty year takes the current date's; a longer sequence keeps all its digits.
 QString FormattaNumeroFattura(int sequence, const QString& year = {});
 
-// The next number of a kind. Text numbers continue the sequence of the greatest number (compared
-// as text) under the current year, so the sequence runs on across a change of year; quotes take
-// the greatest number plus one. A failure is reported under the kind's routine label and gives the
-// first number.
+// The next number of a kind, one that no header and no line uses. Text numbers continue the
+// sequence of the greatest number (compared as text) under the current year, so the sequence runs
+// on across a change of year; quotes take the greatest number plus one. A failure is reported under the
+// kind's routine label and gives the first number.
 QVariant nextNumber(const DocumentKind& kind);
 QString CercaNumeroFattura();
 
@@ -24,5 +28,11 @@ QString CercaNumeroFattura();
 // already, cancelled, not a number, or the number belongs to another document; the user is told
 // where it matters).
 std::optional<QVariant> renumber(const DocumentKind& kind, bool adding);
+
+// Whether a header of the kind has the number already (read through the caller's connection, so
+// that inside its transaction the answer holds until it commits).
+bool isNumberTaken(data::Database& database, const DocumentKind& kind, const QVariant& number);
+// What the user is told when a number belongs to another document.
+QString numberTakenMessage(const DocumentKind& kind, const QString& number);
 
 }  // namespace documents

@@ -115,6 +115,41 @@ TEST_F(InvoiceEditor, NewNumbersTheDocumentAndSaveShowsItLast) {
               1);
 }
 
+// Another writer took the number between New and Save: the header never goes under it, and the
+// next free number is offered.
+TEST_F(InvoiceEditor, ANumberTakenMeanwhileIsNeverWrittenAndTheNextFreeOneIsOffered) {
+    addTenInvoices();
+    DocumentEditor* editor = open();
+    click(DocumentEditor::New);
+    EXPECT_EQ(text("txtFields(0)"), "05-00011");
+    picks.answer(rossi);
+    widget<QAbstractButton>("cmdCercaAnagrafica")->click();
+    addInvoice("05-00011");
+    // Lines an abandoned document left behind keep their number taken as well.
+    addLine("05-00012", "Rimasta", 1, 10, 10, 12.2);
+    dialogs.clear();
+
+    dialogs.answer(platform::Answer::No);
+    click(DocumentEditor::Save);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains("Il primo numero libero è 05-00013"))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(editor->editMode(), data::EditMode::Adding);
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = ? and fat_Codice_Cliente = ?",
+                    {"05-00011", rossi}),
+              0);
+
+    dialogs.clear();
+    dialogs.answer(platform::Answer::Yes);
+    click(DocumentEditor::Save);
+    EXPECT_EQ(text("txtFields(0)"), "05-00013");
+    EXPECT_EQ(editor->editMode(), data::EditMode::None);
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = ? and fat_Codice_Cliente = ?",
+                    {"05-00013", rossi}),
+              1);
+    EXPECT_EQ(count("select count(*) from Fattura", {}), 12);
+}
+
 TEST_F(InvoiceEditor, NewSearchAndDeleteAreRefusedWhileTheDocumentIsChanged) {
     addTenInvoices();
     const struct {

@@ -48,6 +48,15 @@ TEST_F(Numbering, GreatestNumberIsFoundAsText) {
     EXPECT_EQ(CercaNumeroFattura(), "05-00004");
 }
 
+TEST_F(Numbering, LinesWithoutAHeaderKeepTheirNumberTaken) {
+    addInvoice("05-00003");
+    addLine("05-00007", "Rimasta", 1, 10, 10, 12.2);
+    EXPECT_EQ(CercaNumeroFattura(), "05-00008");
+    db->execute(
+        "insert into [Dettaglio Preventivo] (df_Numero_Preventivo, df_Descrizione) values (50, 'Rimasta')");
+    EXPECT_EQ(nextNumber(quoteKind()).toLongLong(), 51);
+}
+
 TEST_F(Numbering, QuotesTakeTheGreatestNumberPlusOne) {
     for (int n = 1; n <= 41; ++n) db->execute("insert into Preventivo (fat_Numero) values (?)", {n});
     EXPECT_EQ(nextNumber(quoteLike()).toLongLong(), 42);
