@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/dberror.h"
+#include "data/schema.h"
 
 #include <QDate>
 #include <QDir>
@@ -32,12 +33,12 @@ QString customerName(int c) {
         .arg(c);
 }
 
-bool isComplete(const QString& path) {
+bool isComplete(const QString& path, int invoices) {
     try {
         auto db = data::openMain(path);
-        return db->scalar(QStringLiteral("select count(*) from Fattura")).toInt() == kInvoices &&
+        return db->scalar(QStringLiteral("select count(*) from Fattura")).toInt() == invoices &&
                db->scalar(QStringLiteral("select count(*) from [Dettaglio Fattura]")).toInt() ==
-                   kInvoices * kLinesPerInvoice &&
+                   invoices * kLinesPerInvoice &&
                db->scalar(QStringLiteral("select count(*) from Anagrafica")).toInt() == kCustomers &&
                db->scalar(
                      QStringLiteral("select anag_Denominazione from Anagrafica where anag_Contatore = 1"))
@@ -47,7 +48,7 @@ bool isComplete(const QString& path) {
     }
 }
 
-void fill(data::Database& db) {
+void fill(data::Database& db, int invoices) {
     auto guard = db.transaction();
     for (int c = 1; c <= kCustomers; ++c) {
         db.execute(
@@ -57,7 +58,7 @@ void fill(data::Database& db) {
              QStringLiteral("%1").arg(1000000000 + c * 7, 11, 10, QLatin1Char('0')), c % 10 == 0});
     }
     const QDate first(2005, 1, 1);
-    for (int i = 1; i <= kInvoices; ++i) {
+    for (int i = 1; i <= invoices; ++i) {
         const QString number = invoiceNumber(i);
         db.execute(QStringLiteral("insert into Fattura (fat_Numero, fat_Data, fat_Codice_Cliente, "
                                   "fat_Descrizione_Pagamento, fat_Pagato, fat_Imponibile, fat_Totale) "
@@ -82,14 +83,27 @@ QString invoiceNumber(int i) {
         .arg(i, 5, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// One file per size and schema version, so that programs of different versions never fight over it.
+QString build(int invoices) {
+    const QString file = QDir::temp().filePath(
+        QStringLiteral("tessaro_bench_archive_v%1_%2.mdb").arg(data::schema::mainVersion()).arg(invoices));
+    if (QFile::exists(file) && isComplete(file, invoices)) return file;
+    QFile::remove(file);
+    fill(*data::openMain(file), invoices);
+    return file;
+}
+
+}  // namespace
+
 const QString& archive() {
-    static const QString path = [] {
-        const QString file = QDir::temp().filePath(QStringLiteral("tessaro_bench_archive.mdb"));
-        if (QFile::exists(file) && isComplete(file)) return file;
-        QFile::remove(file);
-        fill(*data::openMain(file));
-        return file;
-    }();
+    static const QString path = build(kInvoices);
+    return path;
+}
+
+const QString& largeArchive() {
+    static const QString path = build(kLargeInvoices);
     return path;
 }
 

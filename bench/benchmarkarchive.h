@@ -16,5 +16,9 @@ QString invoiceNumber(int i);
 
 // The path of the archive, built on first call when missing or incomplete.
 const QString& archive();
+// The same archive ten times larger: 1,000,000 invoices, 4,000,000 lines, 5,000 customers, for the
+// costs that must not grow with the archive.
+inline constexpr int kLargeInvoices = 1000000;
+const QString& largeArchive();
 
 }  // namespace bench

@@ -1,4 +1,5 @@
-// The data layer on the shared benchmark archive (100,000 invoices, 400,000 lines, 5,000 customers).
+// The data layer on the shared benchmark archive (100,000 invoices, 400,000 lines, 5,000 customers)
+// and on one ten times larger: what a record set costs must not grow with the archive.
 #include "benchmarkarchive.h"
 #include "data/database.h"
 #include "data/recordset.h"
@@ -15,6 +16,11 @@ using bench::kCustomers;
 using bench::kInvoices;
 using bench::kLinesPerInvoice;
 
+// The archive of the benchmark's argument: its number of invoices.
+const QString& archiveOf(const benchmark::State& state) {
+    return state.range(0) == bench::kLargeInvoices ? bench::largeArchive() : archive();
+}
+
 const QString kHeaders = QStringLiteral("select * from Fattura order by fat_Numero");
 
 std::mt19937& random() {
@@ -22,8 +28,8 @@ std::mt19937& random() {
     return generator;
 }
 
-int randomInvoice() {
-    return std::uniform_int_distribution<int>(1, kInvoices)(random());
+int randomInvoice(int invoices = kInvoices) {
+    return std::uniform_int_distribution<int>(1, invoices)(random());
 }
 
 size_t heapInUse() {
@@ -31,19 +37,38 @@ size_t heapInUse() {
 }
 
 void OpenHeaderSetMoveLastFirst(benchmark::State& state) {
-    auto db = data::Database::open(archive());
-    size_t setBytes = 0;
-    for (auto _ : state) {
+    auto db = data::Database::open(archiveOf(state));
+    // What an open set holds, measured once outside the timed runs.
+    {
         const size_t before = heapInUse();
         auto set = db->openRecordset(kHeaders);
         set->moveLast();
         set->moveFirst();
-        setBytes = heapInUse() - before;
+        state.counters["set_MB"] = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
+    }
+    for (auto _ : state) {
+        auto set = db->openRecordset(kHeaders);
+        set->moveLast();
+        set->moveFirst();
         benchmark::DoNotOptimize(set->value(QStringLiteral("fat_Numero")));
     }
-    state.counters["set_MB"] = static_cast<double>(setBytes) / (1024.0 * 1024.0);
 }
-BENCHMARK(OpenHeaderSetMoveLastFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenHeaderSetMoveLastFirst)
+    ->Arg(kInvoices)
+    ->Arg(bench::kLargeInvoices)
+    ->Unit(benchmark::kMillisecond);
+
+// The editors' position text: where the current record stands among how many.
+void PositionOfAFoundInvoice(benchmark::State& state) {
+    auto db = data::Database::open(archiveOf(state));
+    auto set = db->openRecordset(kHeaders);
+    for (auto _ : state) {
+        set->findFirst(QStringLiteral("fat_Numero = ?"), {invoiceNumber(randomInvoice(int(state.range(0))))});
+        benchmark::DoNotOptimize(set->absolutePosition());
+        benchmark::DoNotOptimize(set->recordCount());
+    }
+}
+BENCHMARK(PositionOfAFoundInvoice)->Arg(kInvoices)->Arg(bench::kLargeInvoices)->Unit(benchmark::kMillisecond);
 
 void MaxNumber(benchmark::State& state) {
     auto db = data::Database::open(archive());
@@ -55,14 +80,15 @@ void MaxNumber(benchmark::State& state) {
 BENCHMARK(MaxNumber)->Unit(benchmark::kMicrosecond);
 
 void FindFirstOnHeaderSet(benchmark::State& state) {
-    auto db = data::Database::open(archive());
+    auto db = data::Database::open(archiveOf(state));
     auto set = db->openRecordset(kHeaders);
     for (auto _ : state) {
-        if (!set->findFirst(QStringLiteral("fat_Numero = ?"), {invoiceNumber(randomInvoice())}))
+        if (!set->findFirst(QStringLiteral("fat_Numero = ?"),
+                            {invoiceNumber(randomInvoice(int(state.range(0))))}))
             state.SkipWithError("invoice not found");
     }
 }
-BENCHMARK(FindFirstOnHeaderSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindFirstOnHeaderSet)->Arg(kInvoices)->Arg(bench::kLargeInvoices)->Unit(benchmark::kMicrosecond);
 
 void ReadDocumentLines(benchmark::State& state) {
     auto db = data::Database::open(archive());
