@@ -5,8 +5,8 @@
 
 #include "app/frmhelp.h"
 #include "data/connection.h"
+#include "data/sqlite/functions.h"
 #include "data/textfold.h"
-#include "data/values.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "registry/frmcercaanagrafica.h"
@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 
 namespace {
@@ -48,13 +49,32 @@ void setText(QWidget* screen, const char* field, const QString& text) {
 
 // The same statement on the engine alone: prepared, bound and stepped through every row.
 void rawStatement(benchmark::State& state, const search::SearchStatement& statement) {
-    const auto connection = data::Connection::openFile(bench::archive(), SQLITE_OPEN_READONLY);
-    const QByteArray sql = connection->translate(statement.sql)->sql.toUtf8();
+    const QByteArray sql = data::Connection::openFile(bench::archive(), data::Connection::Access::ReadOnly)
+                               ->translate(statement.sql)
+                               ->sql.toUtf8();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(bench::archive().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    data::sqlfunctions::registerAll(db);
     int rows = 0;
     for (auto _ : state) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(connection->handle(), sql.constData(), int(sql.size()), &s, nullptr);
-        for (int i = 0; i < statement.params.size(); ++i) data::values::bind(s, i + 1, statement.params[i]);
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr);
+        for (int i = 0; i < statement.params.size(); ++i) {
+            const QVariant& value = statement.params[i];
+            if (value.typeId() == QMetaType::QString) {
+                const QByteArray text = value.toString().toUtf8();
+                sqlite3_bind_text(s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else if (value.typeId() == QMetaType::QDate) {
+                sqlite3_bind_text(s, i + 1, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                  SQLITE_TRANSIENT);
+            } else if (value.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(s, i + 1, value.toDouble());
+            } else if (value.typeId() == QMetaType::Bool) {
+                sqlite3_bind_int(s, i + 1, value.toBool() ? -1 : 0);
+            } else {
+                sqlite3_bind_int64(s, i + 1, value.toLongLong());
+            }
+        }
         rows = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(s); ++c)
@@ -63,6 +83,7 @@ void rawStatement(benchmark::State& state, const search::SearchStatement& statem
         }
         sqlite3_finalize(s);
     }
+    sqlite3_close(db);
     state.counters["rows"] = rows;
 }
 

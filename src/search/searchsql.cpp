@@ -3,7 +3,6 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "documents/numbertext.h"
-#include "platform/appstate.h"
 
 #include <cmath>
 #include <limits>
@@ -12,8 +11,7 @@ namespace search {
 
 void forEachRecord(const SearchStatement& statement,
                    const std::function<void(const data::Recordset&, int)>& read) {
-    const platform::AppState& state = platform::appState();
-    const auto db = data::Database::open(state.PathDatabase, state.connectString());
+    const auto db = data::openMainDatabase();
     const auto records = db->openRecordset(statement.sql, statement.params);
     for (int i = 0; i < records->recordCount(); ++i) read(*records, i);
     db->close();
