@@ -299,7 +299,8 @@ void upgradeMain(Connection& connection, int fromVersion, int toVersion) {
     inTransaction(connection, [&] {
         for (int version = fromVersion + 1; version <= toVersion; ++version)
             migrations[size_t(version) - 1](connection);
-        if (fromVersion == 0) {
+        // The first contents are written for the current schema.
+        if (fromVersion == 0 && toVersion == mainVersion()) {
             for (const char* sql : kMainFirstContents) connection.exec(QString::fromUtf8(sql));
         }
         setHeader(connection, kMainApplicationId, toVersion);

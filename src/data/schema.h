@@ -35,8 +35,8 @@ Identity identify(Connection& connection);
 void requireKnown(const Identity& identity, const QString& path);
 
 // Applies the main migrations after `fromVersion` (0: an empty file) up to `toVersion` and, for a
-// new file, the first contents. Runs in one transaction, header fields included: a failing migration
-// leaves the file as it was.
+// new file of the current version, the first contents. Runs in one transaction, header fields included: a
+// failing migration leaves the file as it was.
 void upgradeMain(Connection& connection, int fromVersion, int toVersion = mainVersion());
 // Creates the log schema in an empty file with the password's hash.
 void createLog(Connection& connection, const QString& password);

@@ -113,7 +113,7 @@ protected:
                                                      data::Connection::Reuse::Fresh);
         data::schema::upgradeMain(*connection, 0, 1);
         for (const char* sql :
-             {"UPDATE Impostazione SET imp_Denominazione = 'Ditta Àlfa', imp_Stampa_Banca = -1",
+             {"INSERT INTO Impostazione (imp_Denominazione, imp_Stampa_Banca) VALUES ('Ditta Àlfa', -1)",
               "INSERT INTO Anagrafica (anag_Denominazione) VALUES ('Zeta'), ('Ètna'), ('alfa')",
               "DELETE FROM Anagrafica WHERE anag_Denominazione = 'alfa'",
               "INSERT INTO Fattura (fat_Numero, fat_Codice_Cliente, fat_Totale) VALUES ('05-00001', 1, 122)",

@@ -243,8 +243,9 @@ TEST_F(InvoiceEditor, AFailedWriteIsReportedAndNeverConfirmed) {
     click(DocumentEditor::New);
     picks.answer(rossi);
     widget<QAbstractButton>("cmdCercaAnagrafica")->click();
-    // Another screen took the number meanwhile.
-    addInvoice("05-00011", rossi);
+    // The file refuses the header (a rule an SQLite tool added to it).
+    db->execute(
+        "create trigger Rifiuta before insert on Fattura begin select raise(abort, 'rifiutata'); end");
     dialogs.clear();
     click(DocumentEditor::Save);
     ASSERT_EQ(dialogs.shown().size(), 1);
