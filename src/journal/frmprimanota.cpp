@@ -30,10 +30,7 @@ namespace journal {
 
 namespace {
 
-std::unique_ptr<data::Database> openMainDatabase() {
-    const platform::AppState& state = platform::appState();
-    return data::Database::open(state.PathDatabase, state.connectString());
-}
+using data::openMainDatabase;
 
 std::vector<ui::GridColumn> journalColumns() {
     auto column = [](int index) { return ui::GridColumn(journalColumnName(index), journalHeading(index)); };
@@ -108,7 +105,6 @@ frmPrimaNota::~frmPrimaNota() {
 
 void frmPrimaNota::load() {
     diagnostics::Trap trap{QStringLiteral("frmPrimaNota.Form_Load")};
-    const platform::AppState& state = platform::appState();
     m_cboMese->addItems(monthNames());
     std::optional<int> earliest;
     trap.step([&] {
@@ -119,8 +115,6 @@ void frmPrimaNota::load() {
     m_cboMese->setCurrentIndex(-1);
     m_cboAnno->setCurrentIndex(-1);
     trap.step([&] {
-        m_TDBGrid1->setDatabaseName(state.PathDatabase);
-        m_TDBGrid1->setConnect(state.connectString());
         m_TDBGrid1->setRecordSource(QStringLiteral("Select * from [Prima Nota] where pn_id = 0"));
         m_TDBGrid1->refresh();
     });

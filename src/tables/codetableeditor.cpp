@@ -131,12 +131,12 @@ void CodeTableEditor::TDBGrid1_BeforeUpdate(bool& cancel) {
 }
 
 void CodeTableEditor::TDBGrid1_BeforeDelete(bool& cancel) {
-    const platform::AppState& state = platform::appState();
-    const auto database = data::Database::open(state.PathDatabase, state.connectString());
+    const auto database = data::openMainDatabase();
     const QString refusal = refusalToDelete(*database, m_usage, m_TDBGrid1->cellValue(ColCodiceTabella),
                                             m_TDBGrid1->cellValue(ColDescrizioneTabella));
     if (!refusal.isEmpty()) {
-        platform::dialogs().message(refusal, state.TitoloApplicazione, platform::Icon::Warning);
+        platform::dialogs().message(refusal, platform::appState().TitoloApplicazione,
+                                    platform::Icon::Warning);
         cancel = true;
         return;
     }
