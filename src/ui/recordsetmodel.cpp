@@ -291,7 +291,8 @@ QString RecordsetModel::headingOf(const QString& column) const {
 }
 
 data::DbError RecordsetModel::forTheUser(const data::DbError& error) const {
-    static const QRegularExpression notNull(QStringLiteral(R"(NOT NULL constraint failed: [^.]+\.(\w+))"));
+    static const QRegularExpression notNull(
+        QStringLiteral(R"(^Il campo (\w+) non può contenere un valore Null\.$)"));
     static const QRegularExpression conversion(QStringLiteral(R"(^(.* per il campo )(\S+)\.$)"));
     QString text;
     if (error.isDuplicateKey()) {

@@ -42,8 +42,11 @@ DbError engineFailure(int code, const QString& message, const QString& path, con
                                           "presente nella tabella."),
                            code);
         case SQLITE_CONSTRAINT_NOTNULL:
+            // The engine names "table.column"; the column is kept so screens can name its heading.
             return DbError(DbError::Kind::Other, code,
-                           QStringLiteral("Il campo non può contenere un valore Null."), code);
+                           QStringLiteral("Il campo %1 non può contenere un valore Null.")
+                               .arg(message.section(QLatin1Char('.'), -1)),
+                           code);
         default:
             break;
     }
