@@ -35,6 +35,11 @@ public:
     }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<platform::PrintChoice> choosePrinter(const QStringList&,
+                                                       const platform::PrintChoice&) override {
+        return {};
+    }
 };
 
 void useArchive() {
