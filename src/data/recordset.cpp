@@ -292,7 +292,8 @@ bool Recordset::extend(Window& window, bool forward) const {
 
 // Keeps the window small: drops the far end from where the current record moves.
 void Recordset::trim(Window& window, bool keepEnd) {
-    if (window.entries.size() <= kMaxWindow) return;
+    // A set read whole keeps every record: it has no file position to read them again from.
+    if (!m_windowed || window.entries.size() <= kMaxWindow) return;
     const auto dropped = static_cast<int>(window.entries.size() - kMaxWindow + kWindow);
     if (keepEnd) {
         window.entries.erase(window.entries.begin(), window.entries.begin() + dropped);

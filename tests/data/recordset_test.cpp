@@ -347,6 +347,16 @@ TEST_F(RecordsetTest, ALongSetMovesFindsAndCountsAcrossItsWindows) {
     EXPECT_EQ(backward, expected);
     EXPECT_EQ(set->recordCount(), expected.size());
 
+    // A set that cannot be written holds all its records: walking it never drops any.
+    auto readOnly = m_db->openRecordset(
+        QStringLiteral("select anag_Contatore, 1 as uno from Anagrafica order by anag_Località "
+                       "COLLATE FOLD, anag_Denominazione COLLATE FOLD desc, anag_Contatore"));
+    ASSERT_FALSE(readOnly->isUpdatable());
+    QList<qlonglong> walked;
+    for (; !readOnly->eof(); readOnly->moveNext())
+        walked << readOnly->value(QStringLiteral("anag_Contatore")).toLongLong();
+    EXPECT_EQ(walked, expected);
+
     for (const int position : {0, 129, 400, 511, 702}) {
         EXPECT_EQ(set->valueAt(position, QStringLiteral("anag_Contatore")).toLongLong(), expected[position]);
         const qlonglong key = expected[position];
