@@ -74,10 +74,6 @@ ui::BoundLineEdit* boundLine(const QString& name, data::DataSource* source, cons
     return edit;
 }
 
-void tell(const QString& text) {
-    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Information);
-}
-
 // What the user typed into "Copie" as the print routine takes it: the nearest whole number, a half
 // going to the even one; text that is no number gives 0, which prints one copy.
 int copiesOf(const QString& text) {
@@ -89,17 +85,30 @@ int copiesOf(const QString& text) {
 
 }  // namespace
 
+namespace {
+
+skin::RecordScreen::Texts textsOf(const DocumentKind& kind) {
+    const DocumentMessages& m = kind.messages;
+    return {kind.routineLabel(routine::toolbar),
+            kind.routineLabel(routine::FormUnload),
+            m.newRefused,
+            m.searchRefused,
+            m.deleteRefused,
+            m.deleteQuestion,
+            m.savedFirst,
+            m.saved,
+            m.printRefused};
+}
+
+}  // namespace
+
 DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
-    : skin::SkinnedScreen(kind.screen, kind.caption, false, parent),
+    : skin::RecordScreen(kind.screen, kind.caption, textsOf(kind), parent),
       m_kind(kind),
-      m_datPrimaryRs(new data::DataSource(this)),
       m_datPagamenti(new data::DataSource(this)) {
-    m_datPrimaryRs->setObjectName(QStringLiteral("datPrimaryRs"));
     m_datPagamenti->setObjectName(QStringLiteral("datPagamenti"));
     setWindowTitle(kind.windowTitle);
     buildScreen();
-    connect(m_datPrimaryRs, &data::DataSource::currentChanged, this, &DocumentEditor::showPosition);
-    connect(m_datPrimaryRs, &data::DataSource::editModeChanged, this, &DocumentEditor::showPosition);
     connect(m_number, &QLineEdit::textChanged, this, &DocumentEditor::numberChanged);
     connect(m_customerCode, &QLineEdit::textChanged, this, &DocumentEditor::customerCodeChanged);
     connect(m_chkPagata, &QCheckBox::clicked, this, &DocumentEditor::paidBoxClicked);
@@ -109,22 +118,14 @@ DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
     });
 }
 
-DocumentEditor::~DocumentEditor() {
-    // The grid goes first, so that no cell editor closing with it calls back into a screen that is
-    // half gone.
-    delete m_lines->grid();
-}
-
-data::EditMode DocumentEditor::editMode() const {
-    return m_datPrimaryRs->editMode();
-}
+DocumentEditor::~DocumentEditor() = default;
 
 void DocumentEditor::buildScreen() {
     resize(920, 640);
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(buildToolbar());
+    column->addWidget(buildToolbar(skin::ImageToolbar::documentPictures(), 150));
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(8, 0, 8, 0);
@@ -147,13 +148,6 @@ void DocumentEditor::buildScreen() {
     buildExchangeButtons();
 }
 
-QWidget* DocumentEditor::buildToolbar() {
-    m_toolbar = new skin::ImageToolbar(body());
-    m_txtToolBar = m_toolbar->addPositionBox(150);
-    connect(m_toolbar, &skin::ImageToolbar::clicked, this, &DocumentEditor::imgToolbar1_Click);
-    return m_toolbar;
-}
-
 QToolButton* DocumentEditor::pictureButton(const QString& name, const QString& tooltip,
                                            const QString& picture) {
     auto* button = new QToolButton;
@@ -173,7 +167,7 @@ QWidget* DocumentEditor::buildHeader() {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
 
-    m_number = boundLine(QStringLiteral("txtFields(0)"), m_datPrimaryRs, m_kind.header.number);
+    m_number = boundLine(QStringLiteral("txtFields(0)"), &datPrimaryRs(), m_kind.header.number);
     m_number->setReadOnly(true);
     m_number->setFixedWidth(110);
     QFont bold = m_number->font();
@@ -186,7 +180,7 @@ QWidget* DocumentEditor::buildHeader() {
     cmdCambiaNumero->setText(QStringLiteral("…"));
     cmdCambiaNumero->setFocusPolicy(Qt::TabFocus);
     connect(cmdCambiaNumero, &QToolButton::clicked, this, &DocumentEditor::cmdCambiaNumero_Click);
-    m_date = boundLine(QStringLiteral("txtFields(1)"), m_datPrimaryRs, m_kind.header.date);
+    m_date = boundLine(QStringLiteral("txtFields(1)"), &datPrimaryRs(), m_kind.header.date);
     m_date->setFormat(ui::DisplayFormat::date());
     m_date->setFixedWidth(100);
     m_date->installEventFilter(this);
@@ -203,7 +197,7 @@ QWidget* DocumentEditor::buildHeader() {
     grid->addWidget(label(m_kind.numberLabel, m_number), 0, 0);
     grid->addLayout(numberRow, 0, 1);
 
-    m_customerCode = boundLine(QStringLiteral("txtFields(2)"), m_datPrimaryRs, m_kind.header.customer);
+    m_customerCode = boundLine(QStringLiteral("txtFields(2)"), &datPrimaryRs(), m_kind.header.customer);
     m_customerCode->setFormat(ui::DisplayFormat::number());
     m_customerCode->hide();
     m_txtCliente = new QLineEdit;
@@ -228,13 +222,13 @@ QWidget* DocumentEditor::buildHeader() {
 
     m_dbcboPagamenti = new ui::BoundComboBox;
     m_dbcboPagamenti->setObjectName(QStringLiteral("dbcboPagamenti"));
-    m_dbcboPagamenti->bind(m_datPrimaryRs, m_kind.header.payment);
+    m_dbcboPagamenti->bind(&datPrimaryRs(), m_kind.header.payment);
     grid->addWidget(label(QStringLiteral("Tipo Pagamento"), m_dbcboPagamenti), 2, 0);
     grid->addWidget(m_dbcboPagamenti, 2, 1);
 
     m_txtNota = new ui::BoundTextEdit;
     m_txtNota->setObjectName(QStringLiteral("txtNota"));
-    m_txtNota->bind(m_datPrimaryRs, m_kind.header.note);
+    m_txtNota->bind(&datPrimaryRs(), m_kind.header.note);
     m_txtNota->setMaxLength(255);
     m_txtNota->setFocusHighlight(m_kind.noteHighlighted);
     m_txtNota->setTabChangesFocus(true);
@@ -260,7 +254,7 @@ QWidget* DocumentEditor::buildExtraFields() {
     auto* grid = new QGridLayout(frame);
     int place = 0;
     for (const HeaderField& f : m_kind.extraFields) {
-        auto* edit = boundLine(QStringLiteral("txtFields(%1)").arg(f.index), m_datPrimaryRs, f.column);
+        auto* edit = boundLine(QStringLiteral("txtFields(%1)").arg(f.index), &datPrimaryRs(), f.column);
         if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
         if (f.dateCheck) {
             edit->installEventFilter(this);
@@ -294,8 +288,8 @@ QWidget* DocumentEditor::buildSideBoxes() {
     m_chkPagata = new ui::BoundCheckBox;
     m_chkPagata->setObjectName(QStringLiteral("chkPagata"));
     m_chkPagata->setText(QStringLiteral("Pagata"));
-    m_chkPagata->bind(m_datPrimaryRs, m_kind.header.paid);
-    m_paymentDate = boundLine(QStringLiteral("txtFields(3)"), m_datPrimaryRs, m_kind.header.paymentDate);
+    m_chkPagata->bind(&datPrimaryRs(), m_kind.header.paid);
+    m_paymentDate = boundLine(QStringLiteral("txtFields(3)"), &datPrimaryRs(), m_kind.header.paymentDate);
     m_paymentDate->setFormat(ui::DisplayFormat::date());
     m_paymentDate->setFixedWidth(100);
     m_paymentDate->installEventFilter(this);
@@ -334,12 +328,12 @@ QWidget* DocumentEditor::buildTotals() {
     auto* totals = new QWidget;
     auto* row = new QHBoxLayout(totals);
     row->setContentsMargins(8, 0, 8, 4);
-    m_txtTotale = boundLine(QStringLiteral("txtTotale"), m_datPrimaryRs, m_kind.header.taxable);
+    m_txtTotale = boundLine(QStringLiteral("txtTotale"), &datPrimaryRs(), m_kind.header.taxable);
     m_txtTotale->setFormat(moneyFormat());
     m_txtTotale->setReadOnly(true);
     m_txtTotale->setText(QStringLiteral("0"));
     m_txtTotale->hide();
-    m_txtTotaleIvato = boundLine(QStringLiteral("txtTotaleIvato"), m_datPrimaryRs, m_kind.header.total);
+    m_txtTotaleIvato = boundLine(QStringLiteral("txtTotaleIvato"), &datPrimaryRs(), m_kind.header.total);
     m_txtTotaleIvato->setFormat(moneyFormat());
     m_txtTotaleIvato->setReadOnly(true);
     m_txtTotaleIvato->setFocusHighlight(false);
@@ -405,7 +399,7 @@ void DocumentEditor::buildExchangeButtons() {
         if (m_toolbar1 && !m_kind.exchangeOnPanel) {
             m_toolbar1->addWidget(button);
         } else {
-            button->setParent(m_toolbar);
+            button->setParent(toolbar());
             button->hide();
         }
     }
@@ -413,11 +407,7 @@ void DocumentEditor::buildExchangeButtons() {
 
 void DocumentEditor::load() {
     diagnostics::Trap trap{m_kind.routineLabel(routine::FormLoad)};
-    trap.step([&] {
-        m_toolbar->loadPictures(skin::ImageToolbar::documentPictures(), QLatin1String(skin::kSkinFolder));
-        m_toolbar->setFirstButtonPosition(m_kind.firstToolbarButton.x(), m_kind.firstToolbarButton.y());
-        m_toolbar->PopolaToolBar();
-    });
+    trap.step([&] { PopolaToolBar(m_kind.firstToolbarButton); });
     m_blnRichiamata = false;
     trap.step([&] { m_lines->loadVatList(); });
     trap.step([&] {
@@ -425,36 +415,11 @@ void DocumentEditor::load() {
         m_datPagamenti->refresh();
         m_dbcboPagamenti->fillList(*m_datPagamenti->recordset(), QStringLiteral("pag_Descrizione"));
     });
-    trap.step([&] {
-        m_datPrimaryRs->setRecordSource(m_kind.headerStatement());
-        m_datPrimaryRs->refresh();
-    });
-    trap.step([&] {
-        if (m_datPrimaryRs->recordset()->isEmpty()) {
-            startFirstDocument();
-        } else {
-            m_datPrimaryRs->moveLast();
-            m_datPrimaryRs->moveFirst();
-        }
-    });
-    watchActivation();
+    openRecords(m_kind.headerStatement());
 }
 
-void DocumentEditor::watchActivation() {
-    m_window = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!m_window || !m_window->mdiArea()) return;
-    connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window && window == m_window) m_window->move(0, 0);
-    });
-}
-
-void DocumentEditor::closeEvent(QCloseEvent* event) {
-    // Changes of the document shown are written as the editor closes, as on any move.
-    diagnostics::Trap trap{m_kind.routineLabel(routine::FormUnload)};
-    trap.step([&] { m_lines->grid()->commitRow(); });
-    trap.step([&] { m_datPrimaryRs->close(); });
-    ui::CursoreNormale();
-    skin::SkinnedScreen::closeEvent(event);
+void DocumentEditor::activated() {
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) window->move(0, 0);
 }
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -470,23 +435,24 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
             if (checked != field->text()) field->setValueByCode(checked);
         }
     }
-    return skin::SkinnedScreen::eventFilter(watched, event);
+    return skin::RecordScreen::eventFilter(watched, event);
 }
 
-void DocumentEditor::startFirstDocument() {
-    m_datPrimaryRs->addNew();
+void DocumentEditor::startFirstRecord() {
+    datPrimaryRs().addNew();
     if (m_kind.messages.firstDocument) tell(*m_kind.messages.firstDocument);
     if (!m_kind.firstDocumentNumbered) return;
     m_number->setValueByCode(nextNumber(m_kind));
     m_date->setValueByCode(platform::clock().today().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-void DocumentEditor::showPosition() {
-    const data::Recordset* records = m_datPrimaryRs->recordset();
-    if (!records) return;
-    const int position = editMode() == data::EditMode::Adding ? -1 : records->absolutePosition();
-    m_txtToolBar->setText(positionText(m_kind, position, records->recordCount()));
-    if (!records->isEmpty()) CalcolaTotali();
+QString DocumentEditor::positionText(int position, int count) const {
+    return documents::positionText(m_kind, position - 1, count);
+}
+
+void DocumentEditor::recordShown() {
+    const data::Recordset* records = datPrimaryRs().recordset();
+    if (records && !records->isEmpty()) CalcolaTotali();
 }
 
 void DocumentEditor::Aggiornagrid() {
@@ -516,16 +482,32 @@ void DocumentEditor::setTotal(ui::BoundLineEdit* field, double value) {
 
 void DocumentEditor::CalcolaTotali() {
     // Past the last record (a deletion has just happened) there is no header to write totals into.
-    const data::Recordset* records = m_datPrimaryRs->recordset();
+    const data::Recordset* records = datPrimaryRs().recordset();
     if (editMode() != data::EditMode::Adding && (!records || records->bof() || records->eof())) return;
     const VatBreakdown figures = m_lines->breakdown();
     setTotal(m_txtTotale, figures.taxableTotal());
     setTotal(m_txtTotaleIvato, figures.total());
 }
 
-bool DocumentEditor::VerificaCampiObbligatori() {
-    return documents::VerificaCampiObbligatori(m_kind, m_number->text(), m_date->text(),
-                                               m_txtCliente->text());
+bool DocumentEditor::requiredFieldsFilled() const {
+    return documents::requiredFieldsFilled(m_number->text(), m_date->text(), m_txtCliente->text());
+}
+
+QString DocumentEditor::requiredFieldsMessage() const {
+    return documents::requiredFieldsMessage(m_kind);
+}
+
+bool DocumentEditor::worthKeeping() const {
+    return leadingNumber(m_customerCode->text()) != 0 || m_lines->grid()->recordCount() > 0;
+}
+
+bool DocumentEditor::commitPending() {
+    return m_lines->grid()->commitRow();
+}
+
+void DocumentEditor::discardNewRecord() {
+    // The lines typed for a document that is not kept go with it.
+    CancellaDettagli(*datPrimaryRs().database(), m_kind, m_number->text());
 }
 
 void DocumentEditor::receiveCustomer(const QString& code) {
@@ -533,61 +515,24 @@ void DocumentEditor::receiveCustomer(const QString& code) {
     m_customerCode->setValueByCode(code);
 }
 
-void DocumentEditor::imgToolbar1_Click(int index) {
-    ui::WaitCursor wait;
-    diagnostics::Trap trap{m_kind.routineLabel(routine::toolbar)};
-    // A line being typed is stored first, as when the user leaves the grid: it belongs to the
-    // document on screen, whatever the action does next.
-    trap.step([&] { m_lines->grid()->commitRow(); });
-    switch (index) {
-        case New:
-            trap.step([&] { newDocument(); });
-            break;
-        case Search:
-            search(trap);
-            break;
-        case Save:
-            save(trap);
-            break;
-        case Delete:
-            deleteDocument(trap);
-            break;
-        case Print:
-            print(trap);
-            break;
-        case First:
-        case Previous:
-        case Next:
-        case Last:
-            move(trap, index);
-            break;
-        default:
-            break;
-    }
-}
-
-void DocumentEditor::newDocument() {
-    if (editMode() != data::EditMode::None) {
-        tell(m_kind.messages.newRefused);
-        return;
-    }
-    m_datPrimaryRs->addNew();
+void DocumentEditor::startNewRecord(diagnostics::Trap& trap) {
+    // A year whose numbers are used up takes no new document.
+    const std::optional<QVariant> number = freeNumber(m_kind);
+    if (!number) return;
+    if (!trap.step([&] { datPrimaryRs().addNew(); })) return;
     m_chkPagata->setValueByCode(false);
-    m_number->setValueByCode(nextNumber(m_kind));
+    m_number->setValueByCode(*number);
     m_date->setValueByCode(platform::clock().today().toString(m_kind.newDateFormat));
     for (qsizetype i = 0; i < m_extraFields.size(); ++i)
         if (const QString& value = m_kind.extraFields.at(i).newDefault; !value.isEmpty())
             m_extraFields.at(i)->setValueByCode(value);
 }
 
-void DocumentEditor::search(diagnostics::Trap& trap) {
-    if (editMode() != data::EditMode::None) {
-        tell(m_kind.messages.searchRefused);
-        return;
-    }
+void DocumentEditor::openSearch() {
     const QString searchScreen = m_kind.searchScreen;
     const bool toCorner = m_kind.searchMovedToCorner;
     ui::Screens::close(this);
+    diagnostics::Trap trap{m_kind.routineLabel(routine::toolbar)};
     trap.step([&] {
         ui::WaitCursor wait;
         ui::Screens* screens = ui::Screens::instance();
@@ -597,37 +542,17 @@ void DocumentEditor::search(diagnostics::Trap& trap) {
     });
 }
 
-void DocumentEditor::save(diagnostics::Trap& trap) {
-    if (!VerificaCampiObbligatori()) return;
-    // A write that failed has been reported; the document stays on screen as typed, unconfirmed.
-    if (editMode() == data::EditMode::Adding) {
-        if (!writeNewDocument(trap)) return;
-        if (m_datPrimaryRs->recordset()->recordCount() == 1) {
-            tell(m_kind.messages.savedFirst);
-            ui::Screens::close(this);
-            return;
-        }
-        if (!trap.step([&] {
-                m_datPrimaryRs->refresh();
-                m_datPrimaryRs->moveLast();
-            }))
-            return;
-    }
-    if (!trap.step([&] { m_datPrimaryRs->updateRecord(); })) return;
-    tell(m_kind.messages.saved);
-}
-
 // Writes a new header under its number if that number is still free when the write happens;
 // otherwise offers the next free number and, when the user takes it, writes under that one.
-bool DocumentEditor::writeNewDocument(diagnostics::Trap& trap) {
+bool DocumentEditor::writeNewRecord(diagnostics::Trap& trap) {
     for (;;) {
         bool taken = false;
         const bool written = trap.step([&] {
-            data::Database& database = *m_datPrimaryRs->database();
+            data::Database& database = *datPrimaryRs().database();
             data::Database::Transaction transaction(database);
             taken = isNumberTaken(database, m_kind, m_number->text());
             if (taken) return;
-            m_datPrimaryRs->updateRecord();
+            datPrimaryRs().updateRecord();
             transaction.commit();
         });
         if (!written) return false;
@@ -644,64 +569,16 @@ bool DocumentEditor::writeNewDocument(diagnostics::Trap& trap) {
     }
 }
 
-void DocumentEditor::deleteDocument(diagnostics::Trap& trap) {
-    if (editMode() != data::EditMode::None) {
-        tell(m_kind.messages.deleteRefused);
-        return;
-    }
-    if (platform::dialogs().message(m_kind.messages.deleteQuestion, platform::appState().TitoloApplicazione,
-                                    platform::Icon::Warning,
-                                    platform::Buttons::YesNo) != platform::Answer::Yes)
-        return;
-    const QString number = m_number->text();
-    // The lines and the header go together or not at all.
-    trap.step([&] {
-        data::Database& database = *m_datPrimaryRs->database();
-        data::Database::Transaction transaction(database);
-        CancellaDettagli(database, m_kind, number);
-        m_datPrimaryRs->deleteCurrent();
-        transaction.commit();
-    });
-    trap.step([&] {
-        if (m_datPrimaryRs->recordset()->isEmpty())
-            startFirstDocument();
-        else
-            m_datPrimaryRs->moveFirst();
-    });
+void DocumentEditor::deleteRecord(data::Database& database) {
+    CancellaDettagli(database, m_kind, m_number->text());
+    datPrimaryRs().deleteCurrent();
 }
 
-void DocumentEditor::print(diagnostics::Trap& trap) {
-    if (editMode() == data::EditMode::Adding) {
-        tell(m_kind.messages.printRefused);
-        return;
-    }
+void DocumentEditor::printRecord(diagnostics::Trap& trap) {
     const int preview = m_chkAnteprima->isChecked() ? -1 : 0;
     int copies = copiesOf(m_txtCopie->text());
     const int draft = m_chkBozza && m_chkBozza->isChecked() ? -1 : 0;
     trap.step([&] { printDocument(m_kind, m_number->text(), preview, copies, draft); });
-}
-
-void DocumentEditor::move(diagnostics::Trap& trap, int button) {
-    trap.step([&] {
-        const data::Recordset& records = *m_datPrimaryRs->recordset();
-        const int position = records.absolutePosition();
-        switch (button) {
-            case First:
-                m_datPrimaryRs->moveFirst();
-                break;
-            case Previous:
-                if (position >= 1) m_datPrimaryRs->movePrevious();
-                break;
-            case Next:
-                if (position < records.recordCount() - 1) m_datPrimaryRs->moveNext();
-                break;
-            case Last:
-                m_datPrimaryRs->moveLast();
-                break;
-            default:
-                break;
-        }
-    });
 }
 
 void DocumentEditor::cmdCambiaNumero_Click() {
@@ -710,7 +587,7 @@ void DocumentEditor::cmdCambiaNumero_Click() {
 }
 
 void DocumentEditor::cmdEsporta_Click() {
-    if (const data::Recordset* header = m_datPrimaryRs->recordset()) exchange::cmdEsporta(m_kind, *header);
+    if (const data::Recordset* header = datPrimaryRs().recordset()) exchange::cmdEsporta(m_kind, *header);
 }
 
 void DocumentEditor::cmdImporta_Click() {
@@ -719,9 +596,9 @@ void DocumentEditor::cmdImporta_Click() {
     trap.step([&] {
         // A new document never written gives way to the imported one: it would otherwise be
         // written now, perhaps under the very number just imported.
-        if (editMode() == data::EditMode::Adding) m_datPrimaryRs->cancel();
-        m_datPrimaryRs->refresh();
-        m_datPrimaryRs->moveLast();
+        if (editMode() == data::EditMode::Adding) datPrimaryRs().cancel();
+        datPrimaryRs().refresh();
+        datPrimaryRs().moveLast();
     });
 }
 
@@ -729,10 +606,10 @@ void DocumentEditor::cmdCercaAnagrafica_Click() {
     diagnostics::Trap trap{m_kind.routineLabel(routine::cmdCercaAnagrafica)};
     ui::PickResult chosen;
     trap.step([&] { chosen = ui::pickList().choose(ui::customerPick()); });
-    trap.step([&] {
-        const double code = leadingNumber(common::ValoreNonNullo(chosen.QrySelected).toString());
-        m_customerCode->setValueByCode(QString::number(static_cast<qlonglong>(code)));
-    });
+    // Closing the list without a choice keeps the customer.
+    const double code = leadingNumber(common::ValoreNonNullo(chosen.QrySelected).toString());
+    if (code == 0) return;
+    trap.step([&] { m_customerCode->setValueByCode(QString::number(static_cast<qlonglong>(code))); });
 }
 
 void DocumentEditor::cmdNuovaAnagrafica_Click() {

@@ -8,13 +8,19 @@
 
 namespace documents {
 
+bool requiredFieldsFilled(const QString& number, const QString& date, const QString& customerName) {
+    return !number.trimmed().isEmpty() && !date.trimmed().isEmpty() && !customerName.trimmed().isEmpty();
+}
+
+QString requiredFieldsMessage(const DocumentKind& kind) {
+    return kind.messages.requiredFirstLine + QStringLiteral("\r\n") + kind.messages.requiredSecondLine;
+}
+
 bool VerificaCampiObbligatori(const DocumentKind& kind, const QString& number, const QString& date,
                               const QString& customerName) {
-    if (!number.trimmed().isEmpty() && !date.trimmed().isEmpty() && !customerName.trimmed().isEmpty())
-        return true;
-    platform::dialogs().message(
-        kind.messages.requiredFirstLine + QStringLiteral("\r\n") + kind.messages.requiredSecondLine,
-        platform::appState().TitoloApplicazione, platform::Icon::Information);
+    if (requiredFieldsFilled(number, date, customerName)) return true;
+    platform::dialogs().message(requiredFieldsMessage(kind), platform::appState().TitoloApplicazione,
+                                platform::Icon::Information);
     return false;
 }
 

@@ -11,6 +11,9 @@ namespace documents {
 // code unknown to the register is missing.
 bool VerificaCampiObbligatori(const DocumentKind& kind, const QString& number, const QString& date,
                               const QString& customerName);
+// The same check without a word, and the two lines it shows.
+bool requiredFieldsFilled(const QString& number, const QString& date, const QString& customerName);
+QString requiredFieldsMessage(const DocumentKind& kind);
 
 // The name of the customer whose code a header holds; empty text for no or an unknown customer.
 QString customerName(const QString& code);

@@ -9,7 +9,9 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace documents {
 
@@ -17,6 +19,15 @@ namespace {
 
 QString currentYearDigits() {
     return platform::clock().today().toString(QStringLiteral("yy"));
+}
+
+// The greatest sequence a number can hold: five digits of a number text, a 32-bit quote number.
+qlonglong greatestSequence(const DocumentKind& kind) {
+    return kind.numberType == NumberType::Text ? 99999 : std::numeric_limits<qint32>::max();
+}
+
+void warn(const QString& text) {
+    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Warning);
 }
 
 }  // namespace
@@ -64,6 +75,19 @@ QString CercaNumeroFattura() {
     return nextNumber(invoiceKind()).toString();
 }
 
+std::optional<QVariant> freeNumber(const DocumentKind& kind) {
+    const QVariant number = nextNumber(kind);
+    const qlonglong sequence = kind.numberType == NumberType::Text
+                                   ? static_cast<qlonglong>(leadingNumber(number.toString().mid(3)))
+                                   : number.toLongLong();
+    if (sequence <= greatestSequence(kind)) return number;
+    warn(QStringLiteral("I numeri disponibili sono esauriti: l'ultimo numero assegnabile è %1. "
+                        "Impossibile inserire un nuovo documento.")
+             .arg(kind.numberType == NumberType::Text ? FormattaNumeroFattura(99999)
+                                                      : QString::number(greatestSequence(kind))));
+    return std::nullopt;
+}
+
 std::optional<QVariant> renumber(const DocumentKind& kind, bool adding) {
     const platform::AppState& state = platform::appState();
     if (!adding) {
@@ -74,10 +98,16 @@ std::optional<QVariant> renumber(const DocumentKind& kind, bool adding) {
     const std::optional<QString> answer =
         platform::dialogs().input(kind.messages.renumberPrompt, QStringLiteral("Cambia Numero"));
     if (!answer) return std::nullopt;
-    // A number text has no room for a sign or a fraction: only a positive whole number renumbers.
-    const long long typed = std::llround(leadingNumber(*answer));
-    if (typed < 1) return std::nullopt;
-
+    // Nothing typed: the document keeps its number.
+    const QString typedText = answer->trimmed();
+    if (typedText.isEmpty()) return std::nullopt;
+    // Only a whole number the number's form can hold: no sign, fraction, letters or extra digits.
+    bool whole = std::all_of(typedText.begin(), typedText.end(), [](QChar c) { return c.isDigit(); });
+    const qlonglong typed = whole && typedText.size() <= 10 ? typedText.toLongLong() : 0;
+    if (typed < 1 || typed > greatestSequence(kind)) {
+        warn(QStringLiteral("Il numero deve essere un numero intero da 1 a %1.").arg(greatestSequence(kind)));
+        return std::nullopt;
+    }
     const bool text = kind.numberType == NumberType::Text;
     const QVariant candidate =
         text ? QVariant(FormattaNumeroFattura(static_cast<int>(typed))) : QVariant(typed);

@@ -22,11 +22,13 @@ QString FormattaNumeroFattura(int sequence, const QString& year = {});
 // kind's routine label and gives the first number.
 QVariant nextNumber(const DocumentKind& kind);
 QString CercaNumeroFattura();
+// The number New gives, or nullopt when the year's numbers are used up (the user is told).
+std::optional<QVariant> freeNumber(const DocumentKind& kind);
 
 // Renumbering of a document that has not been written yet: asks for the number and answers the
 // text to write into the number field, or nullopt when the document keeps its number (written
-// already, cancelled, not a number, or the number belongs to another document; the user is told
-// where it matters).
+// already, cancelled, a number out of the kind's range, or the number belongs to another document;
+// the user is told where it matters).
 std::optional<QVariant> renumber(const DocumentKind& kind, bool adding);
 
 // Whether a header of the kind has the number already (read through the caller's connection, so

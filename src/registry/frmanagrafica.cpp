@@ -120,20 +120,27 @@ MultiLineField* makeText(int index, int maxLength, bool bold, QWidget* parent) {
     return edit;
 }
 
-void tell(const QString& text) {
-    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Information);
+const QString kToolbarRoutine = QStringLiteral("frmAnagrafica.Toolbar_Buttonclick");
+
+skin::RecordScreen::Texts registryTexts() {
+    const QString notSaved = QStringLiteral("I dati non sono stati salvati. Salvare prima di ");
+    return {kToolbarRoutine,
+            QStringLiteral("frmAnagrafica.Form_Unload"),
+            notSaved + QStringLiteral("inserire una nuova anagrafica."),
+            notSaved + QStringLiteral("ricercare un'anagrafica."),
+            notSaved + QStringLiteral("cancellare un'anagrafica."),
+            QStringLiteral("Cancellare definitivamente l'anagrafica corrente?"),
+            QStringLiteral("L'Anagrafica è stata salvata"),
+            QStringLiteral("L'Anagrafica è stata salvata"),
+            QStringLiteral("E' necessario salvare l'anagrafica prima di stampare.")};
 }
 
 }  // namespace
 
 frmAnagrafica::frmAnagrafica(QWidget* parent)
-    : skin::SkinnedScreen(QStringLiteral("frmAnagrafica"), QStringLiteral("Anagrafica"), false, parent),
-      m_datPrimaryRs(new data::DataSource(this)) {
-    m_datPrimaryRs->setObjectName(QStringLiteral("datPrimaryRs"));
+    : skin::RecordScreen(QStringLiteral("frmAnagrafica"), QStringLiteral("Anagrafica"), registryTexts(),
+                         parent) {
     buildFields();
-    buildShortcuts();
-    connect(m_datPrimaryRs, &data::DataSource::currentChanged, this, &frmAnagrafica::showPosition);
-    connect(m_datPrimaryRs, &data::DataSource::editModeChanged, this, &frmAnagrafica::showPosition);
 }
 
 frmAnagrafica::~frmAnagrafica() = default;
@@ -143,13 +150,12 @@ void frmAnagrafica::buildFields() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_toolbar = new skin::ImageToolbar(body());
-    m_txtToolBar = m_toolbar->addPositionBox(96);
-    m_framePecetta = new QFrame(m_toolbar);
+    skin::ImageToolbar* toolbar =
+        buildToolbar(skin::ImageToolbar::documentPictures() << skin::ImageToolbar::handBackPicture(), 96);
+    m_framePecetta = new QFrame(toolbar);
     m_framePecetta->setObjectName(QStringLiteral("framePecetta"));
     ui::paintBackground(m_framePecetta, skin::kBackColor);
-    column->addWidget(m_toolbar);
-    connect(m_toolbar, &skin::ImageToolbar::clicked, this, &frmAnagrafica::Toolbar_Buttonclick);
+    column->addWidget(toolbar);
 
     // Code, name and the supplier box sit on the blue band.
     auto* band = new QWidget(body());
@@ -168,7 +174,7 @@ void frmAnagrafica::buildFields() {
     QPalette locked = codice->palette();
     locked.setColor(QPalette::Base, kLockedGrey);
     codice->setPalette(locked);
-    codice->bind(m_datPrimaryRs, kCounter);
+    codice->bind(&datPrimaryRs(), kCounter);
     m_fields[kCodice] = codice;
 
     m_chkFornitore = new ui::BoundCheckBox(band);
@@ -177,11 +183,11 @@ void frmAnagrafica::buildFields() {
     QPalette white = m_chkFornitore->palette();
     white.setColor(QPalette::WindowText, kWhite);
     m_chkFornitore->setPalette(white);
-    m_chkFornitore->bind(m_datPrimaryRs, QStringLiteral("anag_Fornitore"));
+    m_chkFornitore->bind(&datPrimaryRs(), QStringLiteral("anag_Fornitore"));
 
     auto* denominazione = makeText(kDenominazione, 255, true, band);
     denominazione->setFixedHeight(denominazione->fontMetrics().lineSpacing() * 3 + 12);
-    denominazione->bind(m_datPrimaryRs, QStringLiteral("anag_Denominazione"));
+    denominazione->bind(&datPrimaryRs(), QStringLiteral("anag_Denominazione"));
     m_fields[kDenominazione] = denominazione;
 
     auto* codiceLabel = makeLabel(QStringLiteral("Codice:"), kCodice, kWhite, band);
@@ -210,7 +216,7 @@ void frmAnagrafica::buildFields() {
     grid->setVerticalSpacing(7);
     auto placeField = [this](const FieldPlace& place, QGridLayout* into, QWidget* owner) {
         auto* edit = makeLine(place.index, place.maxLength, owner);
-        edit->bind(m_datPrimaryRs, QString::fromUtf8(place.column));
+        edit->bind(&datPrimaryRs(), QString::fromUtf8(place.column));
         m_fields[static_cast<size_t>(place.index)] = edit;
         auto* label = makeLabel(QString::fromUtf8(place.label), place.index, skin::kCaptionColor, owner);
         label->setBuddy(edit);
@@ -221,7 +227,7 @@ void frmAnagrafica::buildFields() {
     };
     for (const FieldPlace& place : kGreyFields) placeField(place, grid, rest);
     auto* nota = makeText(kNota, 255, false, rest);
-    nota->bind(m_datPrimaryRs, QStringLiteral("anag_Nota"));
+    nota->bind(&datPrimaryRs(), QStringLiteral("anag_Nota"));
     nota->setFixedHeight(nota->fontMetrics().lineSpacing() * 4 + 12);
     m_fields[kNota] = nota;
     auto* notaLabel = makeLabel(QStringLiteral("Nota:"), kNota, skin::kCaptionColor, rest);
@@ -261,26 +267,6 @@ void frmAnagrafica::buildFields() {
     setMinimumWidth(620);
 }
 
-void frmAnagrafica::buildShortcuts() {
-    const struct {
-        QKeySequence keys;
-        Button button;
-    } shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), New},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), Save},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp), First},
-        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), Previous},
-        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), Next},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown), Last},
-    };
-    for (const auto& s : shortcuts) {
-        auto* shortcut = new QShortcut(s.keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        const int button = s.button;
-        connect(shortcut, &QShortcut::activated, this, [this, button] { Toolbar_Buttonclick(button); });
-    }
-}
-
 void frmAnagrafica::load() {
     diagnostics::Trap trap{QStringLiteral("frmAnagrafica.Load")};
     trap.step([&] { PopolaToolBar(); });
@@ -288,40 +274,21 @@ void frmAnagrafica::load() {
         if (CustomerRequester* invoice = invoiceEditor(); invoice && invoice->blnRichiamata())
             m_framePecetta->hide();
     });
-    trap.step([&] {
-        m_datPrimaryRs->setRecordSource(kStatement);
-        m_datPrimaryRs->refresh();
-    });
-    trap.step([&] {
-        if (m_datPrimaryRs->recordset()->isEmpty()) {
-            m_datPrimaryRs->addNew();
-        } else {
-            m_datPrimaryRs->moveLast();
-            m_datPrimaryRs->moveFirst();
-        }
-    });
-    watchActivation();
+    openRecords(kStatement);
     focusDenominazione();
 }
 
 void frmAnagrafica::PopolaToolBar() {
-    m_toolbar->loadPictures(skin::ImageToolbar::documentPictures() << skin::ImageToolbar::handBackPicture(),
-                            QLatin1String(skin::kSkinFolder));
-    m_toolbar->setFirstButtonPosition(45, 90);
-    m_toolbar->PopolaToolBar();
+    skin::RecordScreen::PopolaToolBar(QPoint(45, 90));
     // The hand-back button is only for a customer an invoice asked for: covered otherwise.
-    const QRect tenth = m_toolbar->button(HandBack)->geometry();
+    const QRect tenth = toolbar()->button(HandBack)->geometry();
     m_framePecetta->setGeometry(tenth.adjusted(-2, -2, 2, 2));
     m_framePecetta->show();
     m_framePecetta->raise();
 }
 
-void frmAnagrafica::watchActivation() {
-    m_window = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!m_window || !m_window->mdiArea()) return;
-    connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (window && window == m_window) focusDenominazione();
-    });
+void frmAnagrafica::activated() {
+    focusDenominazione();
 }
 
 void frmAnagrafica::focusDenominazione() {
@@ -339,12 +306,8 @@ QString frmAnagrafica::fieldText(int index) const {
     return static_cast<QLineEdit*>(w)->text();
 }
 
-void frmAnagrafica::showPosition() {
-    const data::Recordset* records = m_datPrimaryRs->recordset();
-    if (!records) return;
-    const bool adding = m_datPrimaryRs->editMode() == data::EditMode::Adding;
-    const int position = adding ? 0 : records->absolutePosition() + 1;
-    m_txtToolBar->setText(positionText(position, records->recordCount()));
+QString frmAnagrafica::positionText(int position, int count) const {
+    return registry::positionText(position, count);
 }
 
 bool frmAnagrafica::eventFilter(QObject* watched, QEvent* event) {
@@ -358,7 +321,7 @@ bool frmAnagrafica::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, this, [this, index] { warnLength(index); });
         }
     }
-    return skin::SkinnedScreen::eventFilter(watched, event);
+    return skin::RecordScreen::eventFilter(watched, event);
 }
 
 void frmAnagrafica::warnLength(int index) {
@@ -372,21 +335,29 @@ void frmAnagrafica::warnLength(int index) {
     if (!warning.isEmpty()) tell(warning);
 }
 
-bool frmAnagrafica::VerificaCampiObbligatori() {
-    if (requiredFieldsFilled(fieldText(kDenominazione), fieldText(kIndirizzo), fieldText(kLocalita)))
-        return true;
-    tell(requiredFieldsMessage());
+bool frmAnagrafica::requiredFieldsFilled() const {
+    return registry::requiredFieldsFilled(fieldText(kDenominazione), fieldText(kIndirizzo),
+                                          fieldText(kLocalita));
+}
+
+QString frmAnagrafica::requiredFieldsMessage() const {
+    return registry::requiredFieldsMessage();
+}
+
+bool frmAnagrafica::worthKeeping() const {
+    for (int i = kDenominazione; i < kFieldCount; ++i)
+        if (!fieldText(i).trimmed().isEmpty()) return true;
     return false;
 }
 
 void frmAnagrafica::startNewRecord() {
     diagnostics::Trap trap{QStringLiteral("frmAnagrafica.Toolbar_Buttonclick")};
-    if (m_datPrimaryRs->editMode() != data::EditMode::Adding) trap.step([&] { m_datPrimaryRs->addNew(); });
+    if (editMode() != data::EditMode::Adding) trap.step([&] { datPrimaryRs().addNew(); });
     focusDenominazione();
 }
 
 bool frmAnagrafica::showCustomer(qlonglong code) {
-    return m_datPrimaryRs->findFirst(kCounter + QStringLiteral(" = ?"), {code});
+    return datPrimaryRs().findFirst(kCounter + QStringLiteral(" = ?"), {code});
 }
 
 void frmAnagrafica::ApriRicercaAnagrafica() {
@@ -397,108 +368,30 @@ void frmAnagrafica::ApriRicercaAnagrafica() {
     if (auto* window = qobject_cast<QMdiSubWindow*>(search->parentWidget())) window->move(0, 0);
 }
 
-void frmAnagrafica::Toolbar_Buttonclick(int index) {
-    ui::WaitCursor wait;
-    diagnostics::Trap trap{QStringLiteral("frmAnagrafica.Toolbar_Buttonclick")};
-    switch (index) {
-        case New:
-            newRecord(trap);
-            break;
-        case Search:
-            search();
-            break;
-        case Save:
-            save(trap);
-            break;
-        case Delete:
-            deleteRecord(trap);
-            break;
-        case Print:
-            print(trap);
-            break;
-        case First:
-        case Previous:
-        case Next:
-        case Last:
-            moveRecord(trap, index);
-            break;
-        case HandBack:
-            // The patch covers the button unless an invoice asked for this customer.
-            if (!m_framePecetta->isVisible()) handBack(trap);
-            break;
-        default:
-            break;
+void frmAnagrafica::extraAction(int index, diagnostics::Trap& trap) {
+    // The patch covers the button unless an invoice asked for this customer.
+    if (index == HandBack && !m_framePecetta->isVisible()) {
+        handBack(trap);
+        ui::Screens::close(this);
     }
 }
 
-void frmAnagrafica::newRecord(diagnostics::Trap& trap) {
-    if (m_datPrimaryRs->editMode() != data::EditMode::None) {
-        tell(
-            QStringLiteral("I dati non sono stati salvati. Salvare prima di inserire una nuova anagrafica."));
-        return;
-    }
-    trap.step([&] { m_datPrimaryRs->addNew(); });
+void frmAnagrafica::startNewRecord(diagnostics::Trap& trap) {
+    trap.step([&] { datPrimaryRs().addNew(); });
     focusDenominazione();
 }
 
-void frmAnagrafica::search() {
-    if (m_datPrimaryRs->editMode() != data::EditMode::None) {
-        tell(QStringLiteral("I dati non sono stati salvati. Salvare prima di ricercare un'anagrafica."));
-        return;
-    }
+void frmAnagrafica::openSearch() {
     ui::Screens::close(this);
     ApriRicercaAnagrafica();
 }
 
-void frmAnagrafica::save(diagnostics::Trap& trap) {
-    if (!VerificaCampiObbligatori()) return;
-    data::DataSource& rs = *m_datPrimaryRs;
-    if (rs.editMode() == data::EditMode::Adding) {
-        // A record that could not be written is not confirmed: the user keeps it on screen to retry.
-        if (!trap.step([&] { rs.updateRecord(); })) return;
-        if (rs.recordset()->recordCount() <= 1) {
-            tell(QStringLiteral("L'Anagrafica è stata salvata"));
-            ui::Screens::close(this);
-            return;
-        }
-        // The new record has the highest counter: after reading the register again it is the last.
-        trap.step([&] {
-            rs.refresh();
-            rs.moveLast();
-        });
-    }
-    trap.step([&] {
-        if (rs.editMode() == data::EditMode::None) rs.edit();
-        rs.updateRecord();
-    });
-    if (!trap.tripped()) tell(QStringLiteral("L'Anagrafica è stata salvata"));
+void frmAnagrafica::deleteRecord(data::Database& database) {
+    checkCustomerDeletable(database, datPrimaryRs().recordset()->value(kCounter));
+    datPrimaryRs().deleteCurrent();
 }
 
-void frmAnagrafica::deleteRecord(diagnostics::Trap& trap) {
-    if (m_datPrimaryRs->editMode() != data::EditMode::None) {
-        tell(QStringLiteral("I dati non sono stati salvati. Salvare prima di cancellare un'anagrafica."));
-        return;
-    }
-    if (platform::dialogs().message(QStringLiteral("Cancellare definitivamente l'anagrafica corrente?"),
-                                    platform::appState().TitoloApplicazione, platform::Icon::Warning,
-                                    platform::Buttons::YesNo) != platform::Answer::Yes)
-        return;
-    trap.step([&] {
-        checkCustomerDeletable(*m_datPrimaryRs->database(), m_datPrimaryRs->recordset()->value(kCounter));
-        m_datPrimaryRs->deleteCurrent();
-    });
-    trap.step([&] {
-        m_datPrimaryRs->moveFirst();
-        // With the last record gone the register is empty: a new record waits, as on opening.
-        if (m_datPrimaryRs->recordset()->isEmpty()) m_datPrimaryRs->addNew();
-    });
-}
-
-void frmAnagrafica::print(diagnostics::Trap& trap) {
-    if (m_datPrimaryRs->editMode() == data::EditMode::Adding) {
-        tell(QStringLiteral("E' necessario salvare l'anagrafica prima di stampare."));
-        return;
-    }
+void frmAnagrafica::printRecord(diagnostics::Trap& trap) {
     trap.step([&] {
         reports::ReportRequest& report = reports::Report();
         report.PulisciFormule();
@@ -512,28 +405,12 @@ void frmAnagrafica::print(diagnostics::Trap& trap) {
     });
 }
 
-void frmAnagrafica::moveRecord(diagnostics::Trap& trap, int button) {
-    trap.step([&] {
-        data::DataSource& rs = *m_datPrimaryRs;
-        const int position = rs.recordset()->absolutePosition();
-        const int count = rs.recordset()->recordCount();
-        switch (button) {
-            case First:
-                rs.moveFirst();
-                break;
-            case Previous:
-                if (position > 0) rs.movePrevious();
-                break;
-            case Next:
-                if (position < count - 1) rs.moveNext();
-                break;
-            case Last:
-                rs.moveLast();
-                break;
-            default:
-                break;
-        }
-    });
+void frmAnagrafica::firstRecordSaved() {
+    // The first customer of the register, asked for by an invoice, goes back to it before the
+    // editor closes.
+    if (m_framePecetta->isVisible()) return;
+    diagnostics::Trap trap{kToolbarRoutine};
+    handBack(trap);
 }
 
 void frmAnagrafica::handBack(diagnostics::Trap& trap) {
@@ -546,15 +423,6 @@ void frmAnagrafica::handBack(diagnostics::Trap& trap) {
         invoice->setBlnRichiamata(false);
         invoice->receiveCustomer(fieldText(kCodice));
     });
-    ui::Screens::close(this);
-}
-
-void frmAnagrafica::closeEvent(QCloseEvent* event) {
-    // Changes typed into the current record are written as the editor closes, as on any move.
-    diagnostics::Trap trap{QStringLiteral("frmAnagrafica.Form_Unload")};
-    trap.step([&] { m_datPrimaryRs->close(); });
-    ui::CursoreNormale();
-    skin::SkinnedScreen::closeEvent(event);
 }
 
 }  // namespace registry

@@ -1,26 +1,10 @@
 #pragma once
 
-#include "skin/skinnedscreen.h"
+#include "skin/recordscreen.h"
 
-#include <QPointer>
 #include <array>
 
-class QCloseEvent;
 class QFrame;
-class QLineEdit;
-class QMdiSubWindow;
-
-namespace data {
-class DataSource;
-}
-
-namespace diagnostics {
-class Trap;
-}
-
-namespace skin {
-class ImageToolbar;
-}
 
 namespace ui {
 class BoundCheckBox;
@@ -33,11 +17,11 @@ class CustomerRequester;
 // The registry editor: one customer or supplier at a time, bound to "select * from Anagrafica order
 // by anag_Contatore", with the image toolbar of new, search, save, delete, print, the four moves and
 // the hand-back of a new customer to the invoice that asked for it.
-class frmAnagrafica : public skin::SkinnedScreen {
+class frmAnagrafica : public skin::RecordScreen {
     Q_OBJECT
 public:
-    // The toolbar buttons, numbered as on the toolbar.
-    enum Button { New = 1, Search, Save, Delete, Print, First, Previous, Next, Last, HandBack };
+    // The hand-back button, after the nine of the record screen.
+    static constexpr int HandBack = Last + 1;
 
     explicit frmAnagrafica(QWidget* parent = nullptr);
     ~frmAnagrafica() override;
@@ -49,51 +33,46 @@ public:
     bool showCustomer(qlonglong code);
 
     // The required-field check of Save: shows why and answers false when a required field is blank.
-    bool VerificaCampiObbligatori();
+    using skin::RecordScreen::VerificaCampiObbligatori;
     // Shows the registry search in the top-left corner of the main window.
     void ApriRicercaAnagrafica();
     // Builds the toolbar and covers the hand-back button.
     void PopolaToolBar();
 
-    data::DataSource& datPrimaryRs() const { return *m_datPrimaryRs; }
-
 public Q_SLOTS:
     // The action of toolbar button `index` (1 to 10), as a click runs it.
-    void Toolbar_Buttonclick(int index);
+    void Toolbar_Buttonclick(int index) { runAction(index); }
 
 protected:
     void load() override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool requiredFieldsFilled() const override;
+    QString requiredFieldsMessage() const override;
+    bool worthKeeping() const override;
+    void startNewRecord(diagnostics::Trap& trap) override;
+    void openSearch() override;
+    void deleteRecord(data::Database& database) override;
+    void printRecord(diagnostics::Trap& trap) override;
+    QString positionText(int position, int count) const override;
+    void extraAction(int index, diagnostics::Trap& trap) override;
+    void firstRecordSaved() override;
+    void activated() override;
 
 private:
     static constexpr int kFieldCount = 16;
 
     void buildFields();
-    void buildShortcuts();
     QWidget* field(int index) const { return m_fields.at(static_cast<size_t>(index)); }
     QString fieldText(int index) const;
-    void showPosition();
     void focusDenominazione();
     void warnLength(int index);
-    void watchActivation();
     static CustomerRequester* invoiceEditor();
-
-    void newRecord(diagnostics::Trap& trap);
-    void search();
-    void save(diagnostics::Trap& trap);
-    void deleteRecord(diagnostics::Trap& trap);
-    void print(diagnostics::Trap& trap);
-    void moveRecord(diagnostics::Trap& trap, int button);
     void handBack(diagnostics::Trap& trap);
 
-    data::DataSource* m_datPrimaryRs;
     std::array<QWidget*, kFieldCount> m_fields{};
     ui::BoundCheckBox* m_chkFornitore = nullptr;
-    skin::ImageToolbar* m_toolbar = nullptr;
-    QLineEdit* m_txtToolBar = nullptr;
     QFrame* m_framePecetta = nullptr;
-    QPointer<QMdiSubWindow> m_window;
 };
 
 }  // namespace registry

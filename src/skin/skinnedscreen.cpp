@@ -5,6 +5,7 @@
 #include "skin/imagetoolbar.h"
 #include "skin/skinablebutton.h"
 #include "skin/skinableform.h"
+#include "ui/datagrid.h"
 #include "ui/waitcursor.h"
 
 #include <QAbstractScrollArea>
@@ -61,6 +62,10 @@ SkinnedScreen::SkinnedScreen(const QString& name, const QString& caption, bool m
                                FrameLayout::kBorderSize, FrameLayout::kBorderSize);
     layout->addWidget(m_body);
     setMouseTracking(true);
+}
+
+SkinnedScreen::~SkinnedScreen() {
+    for (ui::DataGrid* grid : findChildren<ui::DataGrid*>()) delete grid;
 }
 
 void SkinnedScreen::ensureLoaded() {

@@ -28,6 +28,9 @@ class SkinnedScreen : public QWidget {
 public:
     SkinnedScreen(const QString& name, const QString& caption, bool maximizeButton,
                   QWidget* parent = nullptr);
+    // The screen's grids go first, closing any open cell editor without a word, so that nothing
+    // typed into them calls back into a screen that is half gone.
+    ~SkinnedScreen() override;
 
     SkinableForm* frame() const { return m_frame; }
     QWidget* body() const { return m_body; }

@@ -30,8 +30,11 @@ void BoundComboBox::showValue(const QVariant& value) {
 }
 
 void BoundComboBox::selectValue() {
-    setCurrentIndex(
-        m_value.isNull() ? -1 : findText(m_value.toString(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    const int entry =
+        m_value.isNull() ? -1 : findText(m_value.toString(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    // A stored text the list no longer offers is still shown, greyed, rather than a blank.
+    setPlaceholderText(entry < 0 ? m_value.toString() : QString());
+    setCurrentIndex(entry);
 }
 
 }  // namespace ui

@@ -12,7 +12,7 @@ namespace ui {
 
 // A drop-down list bound to a text column: offers the texts of a column of another record set (the
 // payment types' descriptions) and stores the chosen text itself. A stored text the list does not
-// offer shows no choice and is kept as it is unless the user picks another.
+// offer is shown as it is, with no choice selected, and kept unless the user picks another.
 class BoundComboBox : public QComboBox, public BoundField {
     Q_OBJECT
 public:

@@ -314,7 +314,7 @@ TEST_F(InvoiceEditor, PrintIsRefusedWhileAddingAndPrintsOneCopyForZero) {
     EXPECT_TRUE(output.jobs.empty());
 }
 
-TEST_F(InvoiceEditor, CustomerPickShowsTheNameAndCancelEmptiesIt) {
+TEST_F(InvoiceEditor, CustomerPickShowsTheNameAndCancelKeepsIt) {
     addTenInvoices();
     const QVariant bianchi = addCustomer("Bianchi & Figli");
     open();
@@ -326,8 +326,8 @@ TEST_F(InvoiceEditor, CustomerPickShowsTheNameAndCancelEmptiesIt) {
     EXPECT_EQ(text("txtCliente"), "Bianchi & Figli");
 
     widget<QAbstractButton>("cmdCercaAnagrafica")->click();
-    EXPECT_EQ(text("txtFields(2)"), "0");
-    EXPECT_EQ(text("txtCliente"), "");
+    EXPECT_EQ(text("txtFields(2)"), bianchi.toString());
+    EXPECT_EQ(text("txtCliente"), "Bianchi & Figli");
 }
 
 TEST_F(InvoiceEditor, DateFieldsAreCheckedOnLeaving) {

@@ -80,13 +80,18 @@ TEST_F(Renumbering, AnswersTheCandidateOrKeepsTheNumber) {
     const QString taken =
         "La fattura inserita risulta già esistente. Impossibile assegnare il numero 05-00007 "
         "alla fattura corrente";
+    const QString range = "Il numero deve essere un numero intero da 1 a 99999.";
     const struct {
         std::optional<QString> typed;
         QVariant expected;  // null: the number stays
         QString message;    // empty: no message
     } cases[] = {
-        {std::nullopt, {}, {}}, {"", {}, {}},           {"abc", {}, {}},           {"0", {}, {}},
-        {"-5", {}, {}},         {"12", "05-00012", {}}, {" 12ab", "05-00012", {}}, {"7", {}, taken},
+        {std::nullopt, {}, {}},    {"", {}, {}},
+        {"abc", {}, range},        {"0", {}, range},
+        {"-5", {}, range},         {"12ab", {}, range},
+        {"100000", {}, range},     {"99999999999", {}, range},
+        {"12", "05-00012", {}},    {" 12 ", "05-00012", {}},
+        {"99999", "05-99999", {}}, {"7", {}, taken},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.value_or("<Cancel>").toStdString());

@@ -390,16 +390,26 @@ TEST_F(RegistryEditorTest, HandBackIsCoveredUnlessTheInvoiceAskedForACustomer) {
     ASSERT_TRUE(waitUntilClosed());
 }
 
-TEST_F(RegistryEditorTest, NewCustomerGoesBackToTheInvoiceThatAskedForIt) {
-    addCustomers(2);
-    auto* invoice = new FakeInvoice;
-    m_screens.show(invoice);
-
+// An invoice open in the screen area that asks for a new customer.
+class InvoiceAsking : public RegistryEditorTest {
+protected:
     // What the invoice editor's new-customer action does.
-    invoice->setBlnRichiamata(true);
-    frmAnagrafica* editor = openEditor();
-    EXPECT_TRUE(QMetaObject::invokeMethod(editor, "startNewRecord"));
-    invoice->setBlnRichiamata(false);
+    frmAnagrafica* askForNewCustomer() {
+        invoice = new FakeInvoice;
+        m_screens.show(invoice);
+        invoice->setBlnRichiamata(true);
+        frmAnagrafica* editor = openEditor();
+        EXPECT_TRUE(QMetaObject::invokeMethod(editor, "startNewRecord"));
+        invoice->setBlnRichiamata(false);
+        return editor;
+    }
+
+    FakeInvoice* invoice = nullptr;
+};
+
+TEST_F(InvoiceAsking, NewCustomerGoesBackToTheInvoiceThatAskedForIt) {
+    addCustomers(2);
+    frmAnagrafica* editor = askForNewCustomer();
 
     EXPECT_FALSE(editor->findChild<QFrame*>(QStringLiteral("framePecetta"))->isVisible());
     EXPECT_EQ(editor->datPrimaryRs().editMode(), data::EditMode::Adding);
@@ -503,7 +513,7 @@ TEST_F(RegistryEditorTest, KeyboardReachesTheFieldsTopToBottomAndTheActions) {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(position(editor), QStringLiteral(" 2 di 3"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(position(editor), QStringLiteral(" 3 di 3"));
     type(editor, 6, QStringLiteral("02 123"));
     QTest::keyClick(line(editor, 6), Qt::Key_S, Qt::ControlModifier);
@@ -535,4 +545,57 @@ TEST_F(RegistryEditorTest, FocusGoesToTheNameOnlyWhenTheEditorBecomesTheActiveSc
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == otherField; }));
     m_screens.open(QStringLiteral("frmAnagrafica"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == text(editor, 1); }));
+}
+
+// On an empty register the first customer closes the editor when saved: an invoice that asked for
+// it gets it first.
+TEST_F(InvoiceAsking, TheFirstCustomerGoesBackBeforeTheEditorCloses) {
+    frmAnagrafica* editor = askForNewCustomer();
+    type(editor, 1, QStringLiteral("Primo Cliente"));
+    type(editor, 2, QStringLiteral("Via Po 4"));
+    type(editor, 4, QStringLiteral("Asti"));
+    editor->Toolbar_Buttonclick(frmAnagrafica::Save);
+    EXPECT_EQ(m_dialogs.last().text, kSaved);
+    EXPECT_TRUE(waitUntilClosed());
+    EXPECT_EQ(customerCount(), 1);
+    EXPECT_EQ(invoice->received, QStringList{QStringLiteral("1")});
+}
+
+// A name emptied and left by a move or a close is never stored: discard it or stay.
+TEST_F(RegistryEditorTest, ARefusedRecordIsNeverWrittenByAMoveOrAClose) {
+    addCustomers(2);
+    frmAnagrafica* editor = openEditor();
+    type(editor, 1, QString());
+    m_dialogs.answer(platform::Answer::No);
+    editor->Toolbar_Buttonclick(frmAnagrafica::Next);
+    EXPECT_TRUE(m_dialogs.last().text.endsWith(QStringLiteral("Annullare le modifiche e proseguire?")));
+    EXPECT_EQ(position(editor), QStringLiteral(" 1 di 2"));
+    m_dialogs.answer(platform::Answer::No);
+    ui::Screens::close(editor);
+    EXPECT_EQ(m_screens.find(QStringLiteral("frmAnagrafica")), editor);
+    m_dialogs.answer(platform::Answer::Yes);
+    ui::Screens::close(editor);
+    ASSERT_TRUE(waitUntilClosed());
+    EXPECT_EQ(
+        m_db->scalar(QStringLiteral("select count(*) from Anagrafica where anag_Denominazione = 'Cliente 1'"))
+            .toInt(),
+        1);
+
+    // New and left at once stores nothing.
+    editor = openEditor();
+    m_dialogs.clear();
+    editor->Toolbar_Buttonclick(frmAnagrafica::New);
+    editor->Toolbar_Buttonclick(frmAnagrafica::First);
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+    EXPECT_EQ(customerCount(), 2);
+}
+
+// The records cannot be read (the table is gone): a clear message, the editor closes, nothing
+// crashes.
+TEST_F(RegistryEditorTest, AnUnreadableRegisterClosesTheEditorWithAMessage) {
+    m_db->execute(QStringLiteral("drop table Anagrafica"));
+    openEditor();
+    ASSERT_FALSE(m_dialogs.shown().isEmpty());
+    EXPECT_TRUE(m_dialogs.last().text.startsWith(QStringLiteral("Impossibile leggere i dati dall'archivio")));
+    EXPECT_TRUE(waitUntilClosed());
 }

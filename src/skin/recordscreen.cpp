@@ -1,0 +1,367 @@
+#include "skin/recordscreen.h"
+
+#include "data/database.h"
+#include "data/datasource.h"
+#include "data/dberror.h"
+#include "data/recordset.h"
+#include "diagnostics/trap.h"
+#include "platform/appstate.h"
+#include "platform/dialogs.h"
+#include "skin/colours.h"
+#include "skin/imagebutton.h"
+#include "skin/imagetoolbar.h"
+#include "ui/screens.h"
+#include "ui/waitcursor.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QTimer>
+
+namespace skin {
+
+namespace {
+
+const QString kDiscardQuestion = QStringLiteral("Annullare le modifiche e proseguire?");
+
+// Tooltips and keys of the nine actions; Delete keeps to the mouse, and asks first.
+struct ActionKey {
+    const char* tooltip;
+    QKeySequence keys;
+};
+
+const ActionKey kActionKeys[] = {
+    {"Nuovo (Ctrl+N)", QKeySequence(Qt::CTRL | Qt::Key_N)},
+    {"Cerca (Ctrl+F)", QKeySequence(Qt::CTRL | Qt::Key_F)},
+    {"Salva (Ctrl+S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
+    {"Elimina", QKeySequence()},
+    {"Stampa (Ctrl+P)", QKeySequence(Qt::CTRL | Qt::Key_P)},
+    {"Primo (Ctrl+Home)", QKeySequence(Qt::CTRL | Qt::Key_Home)},
+    {"Precedente (Ctrl+PgUp)", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+    {"Successivo (Ctrl+PgDown)", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+    {"Ultimo (Ctrl+End)", QKeySequence(Qt::CTRL | Qt::Key_End)},
+};
+
+}  // namespace
+
+RecordScreen::RecordScreen(const QString& name, const QString& caption, const Texts& texts, QWidget* parent)
+    : SkinnedScreen(name, caption, false, parent),
+      m_texts(texts),
+      m_datPrimaryRs(new data::DataSource(this)) {
+    m_datPrimaryRs->setObjectName(QStringLiteral("datPrimaryRs"));
+    connect(m_datPrimaryRs, &data::DataSource::currentChanged, this, &RecordScreen::showPosition);
+    connect(m_datPrimaryRs, &data::DataSource::editModeChanged, this, &RecordScreen::showPosition);
+    addShortcuts();
+}
+
+RecordScreen::~RecordScreen() = default;
+
+data::EditMode RecordScreen::editMode() const {
+    return m_datPrimaryRs->editMode();
+}
+
+ImageToolbar* RecordScreen::buildToolbar(const QStringList& pictures, int positionWidth) {
+    m_toolbar = new ImageToolbar(body());
+    m_toolbar->setProperty("pictures", pictures);
+    m_txtToolBar = m_toolbar->addPositionBox(positionWidth);
+    connect(m_toolbar, &ImageToolbar::clicked, this, &RecordScreen::runAction);
+    return m_toolbar;
+}
+
+void RecordScreen::PopolaToolBar(QPoint firstButtonTwips) {
+    m_toolbar->loadPictures(m_toolbar->property("pictures").toStringList(), QLatin1String(kSkinFolder));
+    m_toolbar->setFirstButtonPosition(firstButtonTwips.x(), firstButtonTwips.y());
+    m_toolbar->PopolaToolBar();
+    for (int i = New; i <= Last && i <= m_toolbar->count(); ++i)
+        m_toolbar->button(i)->setToolTip(QString::fromUtf8(kActionKeys[i - New].tooltip));
+}
+
+void RecordScreen::addShortcuts() {
+    for (int i = New; i <= Last; ++i) {
+        const QKeySequence& keys = kActionKeys[i - New].keys;
+        if (keys.isEmpty()) continue;
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, i] { runAction(i); });
+    }
+}
+
+bool RecordScreen::openRecords(const QString& statement) {
+    bool opened = false;
+    try {
+        m_datPrimaryRs->setRecordSource(statement);
+        m_datPrimaryRs->refresh();
+        opened = m_datPrimaryRs->recordset() != nullptr;
+    } catch (const data::DbError&) {
+        opened = false;
+    }
+    if (!opened) {
+        // A missing table, a damaged page, a file locked or gone: nothing to show or keep.
+        m_unreadable = true;
+        platform::dialogs().message(
+            QStringLiteral("Impossibile leggere i dati dall'archivio: il file potrebbe essere danneggiato, "
+                           "bloccato da un altro programma o non più presente.\r\nLa finestra \"%1\" viene "
+                           "chiusa.")
+                .arg(windowTitle()),
+            state.TitoloApplicazione, platform::Icon::Critical);
+        closeLater();
+        return false;
+    }
+    diagnostics::Trap trap{m_texts.toolbarRoutine};
+    trap.step([&] {
+        if (m_datPrimaryRs->recordset()->isEmpty()) {
+            startFirstRecord();
+        } else {
+            m_datPrimaryRs->moveLast();
+            m_datPrimaryRs->moveFirst();
+        }
+    });
+    watchActivation();
+    claimActionKeys();
+    return true;
+}
+
+void RecordScreen::claimActionKeys() {
+    // A text field would keep Ctrl+Home and Ctrl+End for itself: the actions' keys go to the screen.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+}
+
+bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence typed(key->keyCombination());
+        for (const ActionKey& action : kActionKeys)
+            if (!action.keys.isEmpty() && action.keys == typed) {
+                event->ignore();
+                return true;
+            }
+    }
+    return SkinnedScreen::eventFilter(watched, event);
+}
+
+void RecordScreen::closeLater() {
+    // After the loading that is under way, so that the screen is not destroyed beneath it.
+    QTimer::singleShot(0, this, [this] { ui::Screens::close(this); });
+}
+
+void RecordScreen::watchActivation() {
+    m_window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!m_window || !m_window->mdiArea()) return;
+    connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window && window == m_window) activated();
+    });
+}
+
+void RecordScreen::startFirstRecord() {
+    m_datPrimaryRs->addNew();
+}
+
+void RecordScreen::deleteRecord(data::Database&) {
+    m_datPrimaryRs->deleteCurrent();
+}
+
+void RecordScreen::extraAction(int, diagnostics::Trap&) {}
+
+void RecordScreen::tell(const QString& text) const {
+    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Information);
+}
+
+void RecordScreen::showPosition() {
+    const data::Recordset* records = m_datPrimaryRs->recordset();
+    if (!records || !m_txtToolBar) return;
+    const int position = editMode() == data::EditMode::Adding ? 0 : records->absolutePosition() + 1;
+    m_txtToolBar->setText(positionText(position, records->recordCount()));
+    recordShown();
+}
+
+bool RecordScreen::VerificaCampiObbligatori() {
+    if (requiredFieldsFilled()) return true;
+    tell(requiredFieldsMessage());
+    return false;
+}
+
+bool RecordScreen::mayLeaveRecord() {
+    if (!m_datPrimaryRs->recordset() || editMode() == data::EditMode::None) return true;
+    const bool adding = editMode() == data::EditMode::Adding;
+    if (adding && !worthKeeping()) {
+        discardNewRecord();
+        m_datPrimaryRs->cancel();
+        return true;
+    }
+    if (requiredFieldsFilled()) return true;
+    const platform::Answer answer = platform::dialogs().message(
+        requiredFieldsMessage() + QStringLiteral("\r\n") + kDiscardQuestion,
+        platform::appState().TitoloApplicazione, platform::Icon::Warning, platform::Buttons::YesNo);
+    if (answer != platform::Answer::Yes) return false;
+    if (adding) discardNewRecord();
+    m_datPrimaryRs->cancel();
+    return true;
+}
+
+void RecordScreen::runAction(int index) {
+    ui::WaitCursor wait;
+    diagnostics::Trap trap{m_texts.toolbarRoutine};
+    if (!m_datPrimaryRs->recordset()) return;
+    // What is typed beside the record belongs to it, whatever the action does next; a line that
+    // could not be written stops the action, so that nothing is confirmed over it.
+    if (!commitPending()) return;
+    switch (index) {
+        case New:
+            newRecord(trap);
+            break;
+        case Search:
+            search();
+            break;
+        case Save:
+            save(trap);
+            break;
+        case Delete:
+            deleteCurrent(trap);
+            break;
+        case Print:
+            print(trap);
+            break;
+        case First:
+        case Previous:
+        case Next:
+        case Last:
+            move(trap, index);
+            break;
+        default:
+            extraAction(index, trap);
+            break;
+    }
+}
+
+void RecordScreen::newRecord(diagnostics::Trap& trap) {
+    if (editMode() != data::EditMode::None) {
+        tell(m_texts.newRefused);
+        return;
+    }
+    startNewRecord(trap);
+}
+
+void RecordScreen::search() {
+    if (editMode() != data::EditMode::None) {
+        tell(m_texts.searchRefused);
+        return;
+    }
+    openSearch();
+}
+
+bool RecordScreen::writeRecord(diagnostics::Trap& trap) {
+    data::DataSource& rs = *m_datPrimaryRs;
+    return trap.step([&] {
+        if (rs.editMode() == data::EditMode::None) rs.edit();
+        rs.updateRecord();
+    });
+}
+
+bool RecordScreen::writeNewRecord(diagnostics::Trap& trap) {
+    return trap.step([&] { m_datPrimaryRs->updateRecord(); });
+}
+
+void RecordScreen::save(diagnostics::Trap& trap) {
+    if (!VerificaCampiObbligatori()) return;
+    data::DataSource& rs = *m_datPrimaryRs;
+    if (rs.editMode() == data::EditMode::Adding) {
+        // A record that could not be written is not confirmed: it stays on screen to retry.
+        if (!writeNewRecord(trap)) return;
+        if (rs.recordset()->recordCount() <= 1) {
+            tell(m_texts.savedFirst);
+            firstRecordSaved();
+            ui::Screens::close(this);
+            return;
+        }
+        // A new record has the greatest key: after reading the table again it is the last.
+        if (!trap.step([&] {
+                rs.refresh();
+                rs.moveLast();
+            }))
+            return;
+    }
+    if (writeRecord(trap)) tell(m_texts.saved);
+}
+
+void RecordScreen::deleteCurrent(diagnostics::Trap& trap) {
+    if (editMode() != data::EditMode::None) {
+        tell(m_texts.deleteRefused);
+        return;
+    }
+    if (platform::dialogs().message(m_texts.deleteQuestion, platform::appState().TitoloApplicazione,
+                                    platform::Icon::Warning,
+                                    platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    // Whatever belongs to the record goes with it or not at all.
+    trap.step([&] {
+        data::Database& database = *m_datPrimaryRs->database();
+        data::Database::Transaction transaction(database);
+        deleteRecord(database);
+        transaction.commit();
+    });
+    trap.step([&] {
+        // With the last record gone the table is empty: a new record waits, as on opening.
+        if (m_datPrimaryRs->recordset()->isEmpty())
+            startFirstRecord();
+        else
+            m_datPrimaryRs->moveFirst();
+    });
+}
+
+void RecordScreen::print(diagnostics::Trap& trap) {
+    if (editMode() == data::EditMode::Adding) {
+        tell(m_texts.printRefused);
+        return;
+    }
+    // What is printed is what is stored: pending changes are written first, checked as by Save.
+    if (editMode() != data::EditMode::None && !VerificaCampiObbligatori()) return;
+    if (!writeRecord(trap)) return;
+    printRecord(trap);
+}
+
+void RecordScreen::move(diagnostics::Trap& trap, int button) {
+    if (!mayLeaveRecord()) return;
+    trap.step([&] {
+        data::DataSource& rs = *m_datPrimaryRs;
+        const int position = rs.recordset()->absolutePosition();
+        const int count = rs.recordset()->recordCount();
+        switch (button) {
+            case First:
+                rs.moveFirst();
+                break;
+            case Previous:
+                if (position > 0) rs.movePrevious();
+                break;
+            case Next:
+                if (position < count - 1) rs.moveNext();
+                break;
+            case Last:
+                rs.moveLast();
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void RecordScreen::closeEvent(QCloseEvent* event) {
+    if (!m_unreadable) {
+        diagnostics::Trap trap{m_texts.unloadRoutine};
+        // A changed record is written as the screen closes, as on any move, when it may be.
+        bool pendingWritten = true;
+        trap.step([&] { pendingWritten = commitPending(); });
+        if (!pendingWritten || !mayLeaveRecord()) {
+            event->ignore();
+            return;
+        }
+        trap.step([&] { m_datPrimaryRs->close(); });
+    }
+    ui::CursoreNormale();
+    SkinnedScreen::closeEvent(event);
+}
+
+}  // namespace skin
