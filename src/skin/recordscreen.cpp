@@ -106,7 +106,7 @@ bool RecordScreen::openRecords(const QString& statement) {
                            "bloccato da un altro programma o non più presente.\r\nLa finestra \"%1\" viene "
                            "chiusa.")
                 .arg(windowTitle()),
-            state.TitoloApplicazione, platform::Icon::Critical);
+            platform::appState().TitoloApplicazione, platform::Icon::Critical);
         closeLater();
         return false;
     }
