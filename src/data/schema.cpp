@@ -108,6 +108,12 @@ const char* const kMainElectronicInvoice[] = {
     "UPDATE IVA SET IVA_Natura = 'N4' WHERE IVA_Aliquota = 0 AND IVA_Descrizione = 'Esente art. 10'",
 };
 
+// Version 4: the VAT code the settings give a line stored without one. A file of an earlier version
+// keeps the rule it had (the kind's entry of its VAT list) until the user chooses a code.
+const char* const kMainDefaultVat[] = {
+    "ALTER TABLE Impostazione ADD COLUMN imp_IVA_Predefinita INTEGER",
+};
+
 const char* const kLogVersion1[] = {
     "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
@@ -125,6 +131,8 @@ const char* const kMainFirstContents[] = {
     "INSERT INTO Pagamenti (pag_Codice, pag_Descrizione) VALUES ('01', 'Rimessa diretta'), "
     "('02', 'Bonifico bancario 30 gg'), ('03', 'Ri.Ba. 30/60 gg')",
     "UPDATE IVA SET IVA_Natura = 'N4' WHERE IVA_Aliquota = 0",
+    // A line typed without a VAT code is an ordinary sale, not an exempt one.
+    "UPDATE Impostazione SET imp_IVA_Predefinita = (SELECT IVA_Codice FROM IVA WHERE IVA_Aliquota = 22)",
 };
 
 template <size_t N>
@@ -192,7 +200,8 @@ void ordinaryFile(Connection& connection) {
 
 const std::vector<Migration>& mainMigrations() {
     static const std::vector<Migration> migrations = {statements(kMainVersion1),
-                                                      statements(kMainElectronicInvoice), ordinaryFile};
+                                                      statements(kMainElectronicInvoice), ordinaryFile,
+                                                      statements(kMainDefaultVat)};
     return migrations;
 }
 

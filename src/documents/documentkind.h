@@ -147,7 +147,8 @@ struct DocumentKind {
     QString gridCaption;
     QList<GridColumn> columns;
     QString vatListStatement;
-    int defaultVatEntry = 0;  // the VAT list entry a line without a VAT code receives
+    int defaultVatEntry = 0;  // the VAT list entry a line without a VAT code receives, when the
+                              // settings name no default code
     // The amount of the line being edited, run whenever one of its cells changes.
     std::function<void(LineCells&)> amountRule;
     // What a key typed into a column does; none: every key passes.

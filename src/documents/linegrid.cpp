@@ -109,7 +109,11 @@ void LineGrid::loadVatList() {
     const auto rates = database->openRecordset(m_kind.vatListStatement);
     ui::ValueList list =
         ui::ValueList::fromRecordset(*rates, QStringLiteral("IVA_Codice"), QStringLiteral("IVA_Descrizione"));
-    m_defaultVat = m_kind.defaultVatEntry < list.size() ? list.at(m_kind.defaultVatEntry).code : QVariant();
+    // The code the settings name, while the list offers it; otherwise the kind's entry of the list.
+    const QVariant chosen = settingsVatCode(*database);
+    const int entry = chosen.isNull() ? -1 : list.indexOf(chosen);
+    const int index = entry >= 0 ? entry : m_kind.defaultVatEntry;
+    m_defaultVat = index < list.size() ? list.at(index).code : QVariant();
     m_grid->setValueList(m_kind.columnIndex(LineColumn::Vat), std::move(list));
 }
 

@@ -25,7 +25,7 @@ public:
     // Loads the lines of a number (nothing happens for an empty number).
     void Aggiornagrid(const QString& number);
     // The VAT codes the VAT column offers, from the kind's statement; a line stored without a VAT
-    // code receives the kind's default entry of this list.
+    // code receives the settings' default code, or, with none chosen, the kind's entry of this list.
     void loadVatList();
     // The figures of the lines shown.
     VatBreakdown breakdown() const;

@@ -58,6 +58,10 @@ VatTable::Rate VatTable::rate(const QVariant& code) const {
     return found == m_rates.end() ? Rate{} : found->second;
 }
 
+QVariant settingsVatCode(data::Database& database) {
+    return database.scalar(QStringLiteral("select imp_IVA_Predefinita from Impostazione order by imp_Id"));
+}
+
 VatBreakdown::VatBreakdown(const QVector<VatLine>& lines, const VatTable& table) {
     // Taxable cents per code, in code order; no code sorts first.
     std::map<std::optional<qlonglong>, qlonglong> taxable;

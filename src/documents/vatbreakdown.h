@@ -39,6 +39,9 @@ private:
     std::map<qlonglong, Rate> m_rates;
 };
 
+// The VAT code the settings give a line stored without one; null when none is chosen.
+QVariant settingsVatCode(data::Database& database);
+
 // The figures of one document, owned here alone so that the editor, the stored header, the printed
 // page and the electronic invoice agree to the cent: every line amount to the cent, each VAT group's
 // tax its taxable amount × rate / 100 rounded half away from zero, the taxable total the sum of the

@@ -115,7 +115,7 @@ void frmImpostazione::buildFields() {
         if (field.kind == SettingsField::Kind::Choice) {
             auto* list = new QComboBox;
             list->setObjectName(field.objectName);
-            for (const auto& [code, caption] : field.choices) list->addItem(caption, code);
+            list->setToolTip(field.toolTip);
             m_choices.insert(field.column, list);
             rows->add(list, field.label, labels, true);
             continue;
@@ -159,8 +159,14 @@ void frmImpostazione::load() {
             it.value()->setText(values.value(it.key()).toString());
         for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
             it.value()->setChecked(values.value(it.key()).toBool());
-        for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it)
-            it.value()->setCurrentIndex(qMax(0, it.value()->findData(values.value(it.key()))));
+        for (const SettingsField& field : settingsFields()) {
+            QComboBox* list = m_choices.value(field.column);
+            if (!list) continue;
+            // A list read from the archive offers what it holds now.
+            list->clear();
+            for (const auto& [code, caption] : choicesOf(field, *db)) list->addItem(caption, code);
+            list->setCurrentIndex(qMax(0, list->findData(values.value(field.column))));
+        }
     });
 }
 

@@ -1,5 +1,7 @@
 #include "tables/settingsfields.h"
 
+#include "data/database.h"
+#include "data/recordset.h"
 #include "einvoice/checkdigits.h"
 #include "einvoice/codelists.h"
 
@@ -37,6 +39,26 @@ SettingsField taxRegime() {
     return field;
 }
 
+// The VAT codes in order of rate after an empty entry: with none chosen, a line stored without a
+// VAT code takes the entry its kind of document gives it.
+SettingsChoices vatCodes(data::Database& database) {
+    SettingsChoices codes{{QString(), QString()}};
+    const auto rates = database.openRecordset(
+        QStringLiteral("select IVA_Codice, IVA_Descrizione from IVA order by IVA_Aliquota, IVA_Codice"));
+    for (; !rates->eof(); rates->moveNext())
+        codes.append({rates->value(QStringLiteral("IVA_Codice")).toString(),
+                      rates->value(QStringLiteral("IVA_Descrizione")).toString()});
+    return codes;
+}
+
+SettingsField defaultVat() {
+    SettingsField field{SettingsField::Kind::Choice, QStringLiteral("IVA predefinita"),
+                        QStringLiteral("cboIVAPredefinita"), QStringLiteral("imp_IVA_Predefinita")};
+    field.choicesFrom = &vatCodes;
+    field.toolTip = QStringLiteral("Il codice IVA dato alle righe dei documenti inserite senza codice IVA");
+    return field;
+}
+
 SettingsField check(const char* label, const char* objectName, const char* column) {
     return {SettingsField::Kind::Check, QString::fromUtf8(label), QString::fromUtf8(objectName),
             QString::fromUtf8(column)};
@@ -63,6 +85,7 @@ const QList<SettingsField>& settingsFields() {
         text("", "txtCIN", 8, "imp_CIN"),
         text("Codice IBAN", "txtPath", 255, "imp_Path_Acroread"),
         check("Stampa Dati Bancari in Fattura", "chkStampaBanca", "imp_Stampa_Banca"),
+        defaultVat(),
         electronic(text("Provincia - Nazione", "txtProvincia", 2, "imp_Provincia")),
         electronic(text("", "txtNazione", 2, "imp_Nazione")),
         taxRegime(),
@@ -72,6 +95,10 @@ const QList<SettingsField>& settingsFields() {
                    true),
     };
     return fields;
+}
+
+SettingsChoices choicesOf(const SettingsField& field, data::Database& database) {
+    return field.choicesFrom ? field.choicesFrom(database) : field.choices;
 }
 
 }  // namespace tables

@@ -4,7 +4,14 @@
 #include <QPair>
 #include <QString>
 
+namespace data {
+class Database;
+}
+
 namespace tables {
+
+// The entries of a list field: the stored codes and their captions, the first the default.
+using SettingsChoices = QList<QPair<QString, QString>>;
 
 // One field of the settings screen and the column of the settings record it shows and saves.
 struct SettingsField {
@@ -17,12 +24,14 @@ struct SettingsField {
     int maxLength = 0;         // text fields only
     bool highlighted = false;  // takes the focus look while it has the focus
     QString group;             // the frame the field stands in; empty for the company's main fields
-    QList<QPair<QString, QString>>
-        choices;  // Choice: the stored codes and their captions, the first the default
+    SettingsChoices choices;   // Choice: its entries when they are fixed
+    // Choice: its entries when they come from a table of the archive, read whenever the screen opens.
+    SettingsChoices (*choicesFrom)(data::Database&) = nullptr;
     bool digitsOnly = false;
     // A warning shown when the user leaves the field changed (a number failing its check digit);
     // empty text for none. The value is saved all the same.
     QString (*entryWarning)(const QString&) = nullptr;
+    QString toolTip{};
 };
 
 // The frame of the fields the electronic invoice needs.
@@ -30,5 +39,8 @@ inline const QString kElectronicInvoiceGroup = QStringLiteral("Fatturazione elet
 
 // The fields of the settings screen, top to bottom.
 const QList<SettingsField>& settingsFields();
+
+// The entries a list field offers now.
+SettingsChoices choicesOf(const SettingsField& field, data::Database& database);
 
 }  // namespace tables

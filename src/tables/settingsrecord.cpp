@@ -10,11 +10,12 @@ namespace {
 
 const QString kStatement = QStringLiteral("select * from impostazione");
 
-// A stored code the list does not offer (none stored yet) reads as the list's first, its default.
-QString choiceOf(const SettingsField& field, const QVariant& stored) {
-    for (const auto& [code, caption] : field.choices)
+// A stored code the list does not offer (none stored yet, a VAT code deleted since) reads as the
+// list's first, its default.
+QString choiceOf(const SettingsChoices& choices, const QVariant& stored) {
+    for (const auto& [code, caption] : choices)
         if (code == stored.toString()) return code;
-    return field.choices.isEmpty() ? QString() : field.choices.first().first;
+    return choices.isEmpty() ? QString() : choices.first().first;
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ SettingsValues readSettings(data::Database& database) {
         if (field.kind == SettingsField::Kind::Check)
             values.insert(field.column, !stored.isNull() && stored.toLongLong() != 0);
         else if (field.kind == SettingsField::Kind::Choice)
-            values.insert(field.column, choiceOf(field, stored));
+            values.insert(field.column, choiceOf(choicesOf(field, database), stored));
         else
             values.insert(field.column, stored.isNull() ? QString() : stored.toString());
     }
@@ -44,6 +45,8 @@ void saveSettings(data::Database& database, const SettingsValues& values) {
         const QVariant value = values.value(field.column);
         if (field.kind == SettingsField::Kind::Check)
             rs->setValue(field.column, value.toBool());
+        else if (field.kind == SettingsField::Kind::Choice && value.toString().isEmpty())
+            rs->setValue(field.column, QVariant());  // no choice: a code column holds no empty text
         else
             rs->setValue(field.column, value.toString());
     }

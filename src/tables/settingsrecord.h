@@ -11,7 +11,7 @@ class Database;
 namespace tables {
 
 // The values of the settings record by column: text for the text columns (empty for null), the code
-// for a list (its first code when none is stored), bool for the two printing switches.
+// for a list (its first code when the stored one is not offered), bool for the two printing switches.
 using SettingsValues = QHash<QString, QVariant>;
 
 // The first record of Impostazione; a table without a record gives empty texts and false switches.

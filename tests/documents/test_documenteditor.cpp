@@ -432,18 +432,17 @@ TEST_F(InvoiceLines, AStoredLineGetsItsNumberAmountWithVatAndTheHeaderTotals) {
     EXPECT_EQ(text("txtTotale"), "37,50");
     EXPECT_EQ(text("txtTotaleIvato"), "45,00");
 
-    // A line without VAT code takes the lowest rate of the list, the exempt one.
-    editCell(newRow + 1, Descrizione, "Esente");
+    // A line without VAT code takes the default code of the settings, the ordinary 22%.
+    editCell(newRow + 1, Descrizione, "Senza codice");
     editCell(newRow + 1, Quantita, "1");
     editCell(newRow + 1, Prezzo, "10");
     ASSERT_TRUE(grid()->commitRow());
-    const QVariant exempt = db->scalar("select IVA_Codice from IVA where IVA_Aliquota = 0");
-    EXPECT_EQ(
-        count("select count(*) from [Dettaglio Fattura] where df_Descrizione = 'Esente' and df_IVA = ? and "
-              "df_Totale_Ivato = 10",
-              {exempt}),
-        1);
-    EXPECT_EQ(text("txtTotaleIvato"), "55,00");
+    const QVariant ordinary = db->scalar("select IVA_Codice from IVA where IVA_Aliquota = 22");
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Descrizione = 'Senza codice' and "
+                    "df_IVA = ? and df_Totale_Ivato = 12.2",
+                    {ordinary}),
+              1);
+    EXPECT_EQ(text("txtTotaleIvato"), "57,20");
 
     // Deleting the lines brings the totals back to 0, and they are stored with the header.
     for (int row : {1, 0}) {

@@ -125,7 +125,7 @@ TEST_F(KindEditor, CtrlEnterAfterAnArticleCodeStoresTheFilledLineAndMovesDown) {
     QTRY_COMPARE(grid()->currentRowPosition(), 1);
     EXPECT_EQ(text("txtTotaleIvato"), "120,00");
 
-    // A code no article has: the line keeps what was typed and takes the third VAT code.
+    // A code no article has: the line keeps what was typed and takes the default VAT code.
     typeInCell(1, Codice, "ZZ");
     press(Qt::Key_Return, Qt::ControlModifier);
     QTRY_COMPARE(count("select count(*) from [Dettaglio DDT]"), 2);
@@ -133,7 +133,7 @@ TEST_F(KindEditor, CtrlEnterAfterAnArticleCodeStoresTheFilledLineAndMovesDown) {
         db->scalar("select i.IVA_Descrizione from [Dettaglio DDT] d, IVA i where d.df_IVA = i.IVA_Codice and "
                    "d.df_Codice_Articolo = 'ZZ'")
             .toString(),
-        "Aliquota ridotta 5%");
+        "Aliquota ordinaria 22%");
     EXPECT_TRUE(
         db->scalar("select df_Descrizione from [Dettaglio DDT] where df_Codice_Articolo = 'ZZ'").isNull());
 }
