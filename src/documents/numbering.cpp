@@ -39,7 +39,8 @@ QString numberTakenMessage(const DocumentKind& kind, const QString& number) {
 
 bool isNumberTaken(data::Database& database, const DocumentKind& kind, const QVariant& number) {
     return database
-               .scalar(QStringLiteral("select count(*) from [%1] where fat_Numero = ?").arg(kind.headerTable),
+               .scalar(QStringLiteral("select count(*) from [%1] where [%2] = ?")
+                           .arg(kind.headerTable, kind.header.number),
                        {storedNumber(kind, number)})
                .toInt() > 0;
 }
@@ -53,10 +54,11 @@ QVariant nextNumber(const DocumentKind& kind) {
     diagnostics::Trap trap{kind.routineLabel(kind.nextNumberRoutine)};
     // Lines left under a number without a header (a document abandoned or cut short by a crash)
     // keep that number taken: a new document must not adopt them.
-    const QString statement = QStringLiteral(
-                                  "select max(n) from (select max(fat_Numero) as n from [%1] union all "
-                                  "select max([%2]) from [%3])")
-                                  .arg(kind.headerTable, kind.lineNumberField, kind.lineTable);
+    const QString statement =
+        QStringLiteral(
+            "select max(n) from (select max([%1]) as n from [%2] union all "
+            "select max([%3]) from [%4])")
+            .arg(kind.header.number, kind.headerTable, kind.lineNumberField, kind.lineTable);
     if (kind.numberType == NumberType::Integer) {
         qlonglong greatest = 0;
         trap.step([&] { greatest = openMainDatabase()->scalar(statement).toLongLong(); });
@@ -115,9 +117,9 @@ std::optional<QVariant> renumber(const DocumentKind& kind, bool adding) {
     diagnostics::Trap trap{kind.routineLabel(routine::cmdCambiaNumero)};
     bool taken = false;
     trap.step([&] {
-        taken = !common::CercaValore(kind.headerTable, QStringLiteral("fat_Numero"),
-                                     QStringLiteral("fat_Numero"), candidate, !text)
-                     .isEmpty();
+        taken =
+            !common::CercaValore(kind.headerTable, kind.header.number, kind.header.number, candidate, !text)
+                 .isEmpty();
     });
     if (taken) {
         platform::dialogs().message(numberTakenMessage(kind, shown), state.TitoloApplicazione,

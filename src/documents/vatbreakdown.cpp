@@ -82,14 +82,15 @@ VatBreakdown::VatBreakdown(const QVector<VatLine>& lines, const VatTable& table)
 
 VatBreakdown VatBreakdown::ofDocument(data::Database& database, const DocumentKind& kind,
                                       const QVariant& number) {
+    const QString vat = kind.columns.at(kind.columnIndex(LineColumn::Vat)).field;
+    const QString amount = kind.columns.at(kind.columnIndex(LineColumn::Amount)).field;
     const std::unique_ptr<data::Recordset> stored =
-        database.openRecordset(QStringLiteral("select df_IVA, df_Importo from [") + kind.lineTable +
-                                   QStringLiteral("] where ") + kind.lineNumberField + QStringLiteral(" = ?"),
+        database.openRecordset(QStringLiteral("select [%1], [%2] from [%3] where [%4] = ?")
+                                   .arg(vat, amount, kind.lineTable, kind.lineNumberField),
                                {storedNumber(kind, number)});
     QVector<VatLine> lines;
     for (stored->moveFirst(); !stored->eof(); stored->moveNext())
-        lines.push_back({stored->value(QStringLiteral("df_IVA")),
-                         data::readNumber(stored->value(QStringLiteral("df_Importo"))).value_or(0)});
+        lines.push_back({stored->value(vat), data::readNumber(stored->value(amount)).value_or(0)});
     stored->close();
     return VatBreakdown(lines, VatTable::read(database));
 }
