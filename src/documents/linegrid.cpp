@@ -85,6 +85,9 @@ LineGrid::LineGrid(const DocumentKind& kind, ui::DataGrid* grid, QObject* parent
     for (const GridColumn& c : kind.columns) columns.push_back(gridColumn(c));
     m_grid->setColumns(std::move(columns));
     m_grid->setBeforeUpdate([this](bool& cancel) { beforeUpdate(cancel); });
+    // A line and its document's totals are stored together: no crash can leave a stored header
+    // with the figures of other lines.
+    m_grid->setWithRow([this](data::Database& database) { storeTotals(database); });
     connect(m_grid, &ui::DataGrid::afterColUpdate, this, &LineGrid::afterColUpdate);
     connect(m_grid, &ui::DataGrid::buttonClicked, this, &LineGrid::buttonClicked);
     connect(m_grid, &ui::DataGrid::afterInsert, this, &LineGrid::linesChanged);
@@ -115,6 +118,15 @@ void LineGrid::loadVatList() {
     const int index = entry >= 0 ? entry : m_kind.defaultVatEntry;
     m_defaultVat = index < list.size() ? list.at(index).code : QVariant();
     m_grid->setValueList(m_kind.columnIndex(LineColumn::Vat), std::move(list));
+}
+
+void LineGrid::storeTotals(data::Database& database) const {
+    const VatBreakdown figures = VatBreakdown::ofDocument(database, m_kind, m_number);
+    const HeaderColumns& header = m_kind.header;
+    // A new document not written yet has no header: its totals go with it when it is saved.
+    database.execute(QStringLiteral("update [%1] set [%2] = ?, [%3] = ? where [%4] = ?")
+                         .arg(m_kind.headerTable, header.taxable, header.total, header.number),
+                     {figures.taxableTotal(), figures.total(), storedNumber(m_kind, m_number)});
 }
 
 VatBreakdown LineGrid::breakdown() const {

@@ -39,6 +39,8 @@ private:
     void afterColUpdate(int column);
     void buttonClicked(int column);
     QChar keyTyped(int column, QChar key);
+    // Writes the stored lines' figures into their header, through the connection of the line write.
+    void storeTotals(data::Database& database) const;
 
     const DocumentKind& m_kind;
     ui::DataGrid* m_grid;

@@ -107,7 +107,7 @@ void DataGrid::bindRecordset() {
         for (const QString& name : recordset->columnNames()) columns.emplace_back(name);
         m_model->setColumns(std::move(columns));
     }
-    m_model->setRecordset(recordset);
+    m_model->setRecordset(recordset, m_source->database());
 }
 
 void DataGrid::setColumns(std::vector<GridColumn> columns) {
@@ -186,6 +186,10 @@ void DataGrid::setBeforeDelete(std::function<void(bool&)> hook) {
 
 void DataGrid::setErrorHandler(std::function<void(const data::DbError&)> handler) {
     m_hooks.error = std::move(handler);
+}
+
+void DataGrid::setWithRow(std::function<void(data::Database&)> hook) {
+    m_hooks.withRow = std::move(hook);
 }
 
 int DataGrid::recordCount() const {

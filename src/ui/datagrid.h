@@ -81,6 +81,7 @@ public:
     void setBeforeUpdate(std::function<void(bool& cancel)> hook);
     void setBeforeDelete(std::function<void(bool& cancel)> hook);
     void setErrorHandler(std::function<void(const data::DbError& error)> handler);
+    void setWithRow(std::function<void(data::Database& database)> hook);
 
     // Records shown; the new row at the bottom is not one of them.
     int recordCount() const;

@@ -5,8 +5,9 @@
 #include <functional>
 
 namespace data {
+class Database;
 class DbError;
-}
+}  // namespace data
 
 namespace ui {
 
@@ -28,6 +29,10 @@ struct GridHooks {
     // The database refused a write or a deletion. The grid shows nothing itself; the row keeps
     // what the user typed.
     std::function<void(const data::DbError& error)> error;
+    // Right after a row is written or deleted, on the grid's connection and inside the same
+    // transaction: what it writes is stored together with the row or not at all. A refusal undoes
+    // the row's write too and goes to the error hook.
+    std::function<void(data::Database& database)> withRow;
 };
 
 }  // namespace ui

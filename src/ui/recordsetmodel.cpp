@@ -1,5 +1,6 @@
 #include "ui/recordsetmodel.h"
 
+#include "data/database.h"
 #include "data/dberror.h"
 #include "data/recordset.h"
 #include "ui/gridhooks.h"
@@ -22,9 +23,10 @@ const QString kPendingRowMark = QStringLiteral("\u270E");
 RecordsetModel::RecordsetModel(const GridHooks& hooks, QObject* parent)
     : QAbstractTableModel(parent), m_hooks(hooks) {}
 
-void RecordsetModel::setRecordset(data::Recordset* recordset) {
+void RecordsetModel::setRecordset(data::Recordset* recordset, data::Database* database) {
     beginResetModel();
     m_recordset = recordset;
+    m_database = recordset ? database : nullptr;
     m_recordCount = recordset ? recordset->recordCount() : 0;
     m_pendingRow = -1;
     m_adding = false;
@@ -183,7 +185,7 @@ bool RecordsetModel::commitPendingRow() {
     const int row = m_pendingRow;
     const bool adding = m_adding;
     try {
-        writePendingRow();
+        writeWithRow([this] { writePendingRow(); });
     } catch (const data::DbError& error) {
         reportError(error);
         return false;
@@ -217,6 +219,25 @@ void RecordsetModel::writePendingRow() {
     } catch (const data::DbError&) {
         // The grid keeps the typed values; the set's own copy of them is of no further use.
         recordset.cancelUpdate();
+        throw;
+    }
+}
+
+void RecordsetModel::writeWithRow(const std::function<void()>& write) {
+    if (!m_hooks.withRow || !m_database) {
+        write();
+        return;
+    }
+    std::optional<data::Database::Transaction> transaction(std::in_place, *m_database);
+    write();
+    try {
+        m_hooks.withRow(*m_database);
+        transaction->commit();
+    } catch (const data::DbError&) {
+        // Both writes are undone; the set reads the file again, and the grid keeps its rows as they
+        // were shown (the pending one with what the user typed).
+        transaction.reset();
+        m_recordset->requery();
         throw;
     }
 }
@@ -256,8 +277,10 @@ bool RecordsetModel::deleteRow(int row) {
     }
     if (cancel) return false;
     try {
-        m_recordset->moveTo(row);
-        m_recordset->deleteCurrent();
+        writeWithRow([&] {
+            m_recordset->moveTo(row);
+            m_recordset->deleteCurrent();
+        });
     } catch (const data::DbError& error) {
         reportError(error);
         return false;

@@ -5,9 +5,11 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <functional>
 #include <vector>
 
 namespace data {
+class Database;
 class DbError;
 class Recordset;
 }  // namespace data
@@ -27,8 +29,9 @@ class RecordsetModel : public QAbstractTableModel {
 public:
     explicit RecordsetModel(const GridHooks& hooks, QObject* parent = nullptr);
 
-    // The set to show (not owned; null shows nothing). Drops the pending row.
-    void setRecordset(data::Recordset* recordset);
+    // The set to show and the database it reads (neither owned; null shows nothing). Drops the
+    // pending row.
+    void setRecordset(data::Recordset* recordset, data::Database* database = nullptr);
     data::Recordset* recordset() const { return m_recordset; }
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return m_columns; }
@@ -79,6 +82,9 @@ private:
     bool beginRowEdit(int row);
     void store(int row, int column, const QVariant& value);
     void writePendingRow();
+    // Runs a write of the set and the withRow hook in one transaction. When the hook or the commit
+    // fails after the set has written, the set is read again: it must not show what was undone.
+    void writeWithRow(const std::function<void()>& write);
     QVariant storable(int column, const QVariant& value) const;
     void reportError(const data::DbError& error);
     // The refusal in the user's words: the engine names table columns in English, the user reads
@@ -89,6 +95,7 @@ private:
 
     const GridHooks& m_hooks;
     data::Recordset* m_recordset = nullptr;
+    data::Database* m_database = nullptr;
     std::vector<GridColumn> m_columns;
     bool m_allowAddNew = true;
     int m_recordCount = 0;  // records shown, changed only between begin/end notifications

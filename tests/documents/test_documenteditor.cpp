@@ -431,6 +431,8 @@ TEST_F(InvoiceLines, AStoredLineGetsItsNumberAmountWithVatAndTheHeaderTotals) {
               1);
     EXPECT_EQ(text("txtTotale"), "37,50");
     EXPECT_EQ(text("txtTotaleIvato"), "45,00");
+    // The header holds the new totals with the line, before any Save: a crash now loses nothing.
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Imponibile = 37.5 and fat_Totale = 45"), 1);
 
     // A line without VAT code takes the default code of the settings, the ordinary 22%.
     editCell(newRow + 1, Descrizione, "Senza codice");
@@ -451,8 +453,40 @@ TEST_F(InvoiceLines, AStoredLineGetsItsNumberAmountWithVatAndTheHeaderTotals) {
     }
     EXPECT_EQ(text("txtTotale"), "0,00");
     EXPECT_EQ(text("txtTotaleIvato"), "0,00");
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Totale = 0 and fat_Imponibile = 0"), 1);
     click(DocumentEditor::Save);
     EXPECT_EQ(count("select count(*) from Fattura where fat_Totale = 0 and fat_Imponibile = 0"), 1);
+}
+
+TEST_F(InvoiceLines, ALineWhoseTotalsCannotBeStoredIsNotStoredEither) {
+    editCell(newRow, Descrizione, "Vite");
+    editCell(newRow, Quantita, "2");
+    editCell(newRow, Prezzo, "5");
+    ASSERT_TRUE(grid()->commitRow());
+    // The file refuses the header's new totals (a rule an SQLite tool added to it).
+    db->execute(
+        "create trigger Rifiuta before update of fat_Totale on Fattura begin "
+        "select raise(abort, 'rifiutata'); end");
+    dialogs.clear();
+    editCell(newRow + 1, Descrizione, "Dado");
+    editCell(newRow + 1, Quantita, "1");
+    editCell(newRow + 1, Prezzo, "3");
+    EXPECT_FALSE(grid()->commitRow());
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Descrizione = 'Dado'"), 0);
+    // The line stays on screen as typed, not stored; the stored one is untouched.
+    EXPECT_EQ(grid()->cellText(newRow + 1, Descrizione), "Dado");
+    EXPECT_EQ(grid()->cellText(newRow, Descrizione), "Vite");
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Imponibile = 10"), 1);
+
+    // A deletion goes the same way: the line stays with the totals that include it.
+    grid()->cancelRow();
+    grid()->setCurrentCell(newRow, Descrizione);
+    dialogs.clear();
+    EXPECT_FALSE(grid()->deleteCurrentRow());
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Descrizione = 'Vite'"), 1);
+    EXPECT_EQ(grid()->recordCount(), newRow + 1);
 }
 
 TEST_F(InvoiceLines, ArticlePickFillsTheLineAndCancelLeavesItAsItWas) {
