@@ -39,14 +39,20 @@ QString refusalToDelete(data::Database& database, CodeUsage usage, const QVarian
         case CodeUsage::None:
             return {};
         case CodeUsage::VatCode: {
+            const QString sameRow = QStringLiteral(
+                "in (select IVA_Codice from IVA where IVA_Aliquota = ? and IVA_Descrizione = ?)");
             const int lines =
-                rowsWhere(database, kLineTables,
-                          QStringLiteral("df_IVA in (select IVA_Codice from IVA where IVA_Aliquota = ? and "
-                                         "IVA_Descrizione = ?)"),
-                          {code, description});
-            if (lines == 0) return {};
-            return QStringLiteral("Impossibile cancellare il codice IVA: è usato da %1.")
-                .arg(counted(lines, "una riga di documento", "righe di documenti"));
+                rowsWhere(database, kLineTables, QStringLiteral("df_IVA ") + sameRow, {code, description});
+            if (lines > 0)
+                return QStringLiteral("Impossibile cancellare il codice IVA: è usato da %1.")
+                    .arg(counted(lines, "una riga di documento", "righe di documenti"));
+            // Without it, lines typed without a code would silently take another rate.
+            const std::array settings{"Impostazione"};
+            if (rowsWhere(database, settings, QStringLiteral("imp_IVA_Predefinita ") + sameRow,
+                          {code, description}) > 0)
+                return QStringLiteral(
+                    "Impossibile cancellare il codice IVA: è il codice IVA predefinito delle Impostazioni.");
+            return {};
         }
         case CodeUsage::PaymentType: {
             const int documents = rowsWhere(database, kHeaderTables,

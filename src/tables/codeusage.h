@@ -10,7 +10,8 @@ class Database;
 namespace tables {
 
 // Which documents refer to the rows of a code table: the lines name a VAT code by its counter,
-// the headers a payment type by its description. Banks are named by no document.
+// the headers a payment type by its description. Banks are named by no document. The settings
+// name their default VAT code.
 enum class CodeUsage { None, VatCode, PaymentType };
 
 // The refusal to delete a row that documents use, or empty text when nothing uses it. A VAT row is

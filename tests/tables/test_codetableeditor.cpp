@@ -164,6 +164,34 @@ TEST_F(CodeTableEditorTest, CodesInUseStayAndDeletingAsksFirst) {
     EXPECT_EQ(payments(), payments0 - 1);
 }
 
+// The default VAT code of the settings stays while it is the default; once the settings name
+// another, it goes like any unused code.
+TEST_F(CodeTableEditorTest, TheDefaultVatCodeStays) {
+    ui::DataGrid* grid = open(codiciIva())->grid();
+    const auto ordinary = [&] {
+        return scalar(QStringLiteral("select count(*) from IVA where IVA_Aliquota = 22"));
+    };
+    ASSERT_EQ(grid->cellText(4, ColDescrizioneTabella), QStringLiteral("Aliquota ordinaria 22%"));
+    grid->view()->selectRow(4);
+    grid->view()->setFocus();
+    press(Qt::Key_Delete);
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().text,
+              QStringLiteral(
+                  "Impossibile cancellare il codice IVA: è il codice IVA predefinito delle Impostazioni."));
+    EXPECT_EQ(ordinary().toInt(), 1);
+
+    db().execute(QStringLiteral("update Impostazione set imp_IVA_Predefinita = null"));
+    m_dialogs.clear();
+    m_dialogs.answer(platform::Answer::Yes);
+    grid->view()->selectRow(4);
+    grid->view()->setFocus();
+    press(Qt::Key_Delete);
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().text, QStringLiteral("Eliminare la riga selezionata?"));
+    EXPECT_EQ(ordinary().toInt(), 0);
+}
+
 TEST_F(CodeTableEditorTest, NewRowsAreCheckedButNotQuestioned) {
     ui::DataGrid* grid = open(tipiPagamento())->grid();
 
