@@ -88,13 +88,4 @@ void checkMainSchema(const QString& path);
 // Creates the log database (table debby) protected by the password. Refuses a path that exists.
 void createLogDatabase(const QString& path, const QString& password);
 
-// Writes a compacted copy of the database at source into target, which must not exist. The source
-// must not be open anywhere. On failure nothing is left at target.
-void compactDatabase(const QString& source, const QString& target);
-
-// Checks the database at path and repairs it in place: rebuilds the indexes and, when the file is
-// still damaged, copies whatever can be read into a fresh file that replaces it (the damaged file is
-// kept beside it as "<name>.damaged"). The file must not be open anywhere.
-void repairDatabase(const QString& path);
-
 }  // namespace data

@@ -1,16 +1,34 @@
+#include "data/maintenance.h"
+
 #include "data/connection.h"
-#include "data/database.h"
 #include "data/datalog.h"
 #include "data/dberror.h"
 #include "data/schema.h"
 #include "data/values.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <cstdio>
+#include <vector>
 
 namespace data {
 
 namespace {
+
+// Pages the backup copies between two progress reports: 4 MB with the program's page size.
+constexpr int kBackupPagesPerStep = 1024;
+// Rows of a table the repair copies with one statement; a range that meets damage is halved.
+constexpr qint64 kRepairRange = 4096;
+constexpr int kBusyRetries = 100;
+
+DbError failure(int code, const QString& description) {
+    return DbError(DbError::Kind::Other, code, description, code);
+}
 
 // Opens a file of the program for maintenance: no password is asked, the file is not changed by
 // the check, and a file of another program is refused.
@@ -20,46 +38,231 @@ std::shared_ptr<Connection> openForMaintenance(const QString& path) {
                       QStringLiteral("Impossibile trovare il file \"%1\".").arg(path));
     }
     schema::requireEngineFile(path);
-    auto connection = Connection::openFile(path, Connection::Access::ReadWrite, Connection::Reuse::Fresh);
+    auto connection = Connection::openFile(path, SQLITE_OPEN_READWRITE, Connection::Reuse::Fresh);
     schema::requireKnown(schema::identify(*connection), path);
     return connection;
 }
 
-bool isIntact(Connection& connection) {
+// The engine's own checks: the full one also matches every index against its table; the quick one
+// walks every page and record, which is what a fresh copy can get wrong.
+enum class Check { Full, Quick };
+
+bool isIntact(Connection& connection, Check check = Check::Full) {
     try {
-        Statement statement = connection.statement(QStringLiteral("PRAGMA integrity_check"));
-        return statement.step() && statement.value(0).toString() == u"ok" && !statement.step();
+        Statement statement =
+            connection.statement(check == Check::Full ? QStringLiteral("PRAGMA integrity_check")
+                                                      : QStringLiteral("PRAGMA quick_check"));
+        return statement.step() && values::stored(statement.handle(), 0).toString() == u"ok" &&
+               !statement.step();
     } catch (const DbError& error) {
         qCWarning(lcData) << "integrity check failed:" << error.description();
         return false;
     }
 }
 
+void removeWithJournal(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Flushes a file, or a folder's list of names, to its device: a copy on a stick must be there
+// when the program says so.
+void syncToDevice(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+        throw failure(SQLITE_IOERR_FSYNC,
+                      QStringLiteral("Impossibile scrivere su disco il file \"%1\".").arg(path));
+    }
+}
+
+void syncWithFolder(const QString& path) {
+    syncToDevice(path);
+    syncToDevice(QFileInfo(path).absolutePath());
+}
+
+// Checks a copy written by this file, as a connection of its own reads it from the device.
+void requireIntactCopy(const QString& path, Check check) {
+    auto copy = Connection::openFile(path, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
+    const bool intact = isIntact(*copy, check);
+    copy->close();
+    if (!intact) {
+        throw failure(SQLITE_CORRUPT,
+                      QStringLiteral("La copia del database \"%1\" non è integra.").arg(path));
+    }
+}
+
+// Runs one step of the online backup, waiting out a writer that holds the file for a moment.
+int backupStep(sqlite3_backup* backup) {
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
+        rc = sqlite3_backup_step(backup, kBackupPagesPerStep);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        QThread::msleep(20);
+    }
+    return rc;
+}
+
+void copyThroughBackup(Connection& source, Connection& target, const Progress& progress) {
+    // Held across the steps, the read transaction keeps one picture of the file from the first
+    // page to the last: no other connection can commit in between.
+    source.exec(QStringLiteral("BEGIN"));
+    source.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (!backup) {
+        source.exec(QStringLiteral("COMMIT"));
+        throw target.failure(sqlite3_errcode(target.handle()));
+    }
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK) {
+        rc = backupStep(backup);
+        const qint64 total = sqlite3_backup_pagecount(backup);
+        if (progress) progress(total - sqlite3_backup_remaining(backup), total);
+    }
+    sqlite3_backup_finish(backup);
+    source.exec(QStringLiteral("COMMIT"));
+    if (rc != SQLITE_DONE) throw target.failure(rc);
+}
+
 struct SchemaObject {
     QString type;
     QString name;
+    QString table;
     QString sql;
 };
 
 std::vector<SchemaObject> schemaObjects(Connection& damaged) {
     std::vector<SchemaObject> objects;
     Statement statement = damaged.statement(
-        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+        QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
                        "substr(name, 1, 7) <> 'sqlite_' ORDER BY type = 'table' DESC, rowid"));
     while (statement.step()) {
-        objects.push_back(
-            {statement.value(0).toString(), statement.value(1).toString(), statement.value(2).toString()});
+        objects.push_back({values::stored(statement.handle(), 0).toString(),
+                           values::stored(statement.handle(), 1).toString(),
+                           values::stored(statement.handle(), 2).toString(),
+                           values::stored(statement.handle(), 3).toString()});
     }
     return objects;
 }
 
+QString bracketed(const QString& name) {
+    return u'[' + name + u']';
+}
+
+// Reads a damaged file. A damaged page can spoil the connection that met it, so after a failure
+// the next read goes through a new one.
+class DamagedReader {
+public:
+    explicit DamagedReader(QString path) : m_path(std::move(path)) {}
+
+    Connection& connection() {
+        if (!m_connection || !m_connection->isOpen())
+            m_connection = Connection::openFile(m_path, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
+        return *m_connection;
+    }
+    void spoilt() {
+        if (m_connection) m_connection->close();
+    }
+
+    // The first column of the first row, null when the statement meets a damaged page.
+    QVariant scalar(const QString& sql) {
+        try {
+            Statement statement = connection().statement(sql);
+            return statement.step() ? values::stored(statement.handle(), 0) : QVariant();
+        } catch (const DbError& error) {
+            qCWarning(lcData) << "repair: not readable:" << sql << error.description();
+            spoilt();
+            return {};
+        }
+    }
+
+private:
+    QString m_path;
+    std::shared_ptr<Connection> m_connection;
+};
+
+// Rows the damaged file still counts for a table: the largest count that the table or any of its
+// indexes gives, since damage can hide rows from some of them; -1 when none can be read.
+qint64 expectedRows(DamagedReader& damaged, const QString& table, const QStringList& indexes) {
+    qint64 expected = -1;
+    QStringList counts{QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(bracketed(table))};
+    for (const QString& index : indexes)
+        counts << QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2")
+                      .arg(bracketed(table), bracketed(index));
+    for (const QString& sql : counts) {
+        const QVariant count = damaged.scalar(sql);
+        if (!count.isNull()) expected = std::max(expected, count.toLongLong());
+    }
+    return expected;
+}
+
+struct RowCopy {
+    QString select;  // rowid and every column of a rowid range of the damaged table
+    QString insert;  // the same into the new table, a row already there left as it is
+    int columns = 0;
+};
+
+// Copies the rows of a rowid range that can be read. A range that meets a damaged page is halved
+// until the damage is narrowed to single rows, so every row outside a damaged page comes across;
+// rows copied before the damage was met are not copied twice.
+void copyRange(DamagedReader& damaged, Connection& fresh, const RowCopy& copy, qint64 first, qint64 last) {
+    try {
+        Statement rows = damaged.connection().statement(copy.select);
+        rows.bind({first, last});
+        Statement insert = fresh.statement(copy.insert);
+        while (rows.step()) {
+            for (int i = 0; i < copy.columns; ++i)
+                sqlite3_bind_value(insert.handle(), i + 1, sqlite3_column_value(rows.handle(), i));
+            insert.step();
+            sqlite3_reset(insert.handle());
+        }
+    } catch (const DbError&) {
+        damaged.spoilt();
+        if (first == last) return;
+        const qint64 middle = first + (last - first) / 2;
+        copyRange(damaged, fresh, copy, first, middle);
+        copyRange(damaged, fresh, copy, middle + 1, last);
+    }
+}
+
+TableRecovery recoverTable(DamagedReader& damaged, Connection& fresh, const QString& table,
+                           const QStringList& indexes, qint64 lastCounter) {
+    TableRecovery recovery{table};
+    recovery.expected = expectedRows(damaged, table, indexes);
+    QStringList columns;
+    {
+        Statement info = fresh.statement(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        info.bind({table});
+        while (info.step()) columns << bracketed(values::stored(info.handle(), 0).toString());
+    }
+    const QString list = columns.join(QStringLiteral(", "));
+    const RowCopy copy{QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
+                           .arg(bracketed(table), list),
+                       QStringLiteral("INSERT OR IGNORE INTO %1 (rowid, %2) VALUES (?%3)")
+                           .arg(bracketed(table), list, QStringLiteral(", ?").repeated(columns.size())),
+                       static_cast<int>(columns.size()) + 1};
+    const QVariant low = damaged.scalar(QStringLiteral("SELECT min(rowid) FROM %1").arg(bracketed(table)));
+    const QVariant high = damaged.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(bracketed(table)));
+    // When the ends of the table cannot be read, the counter says how far its rows went.
+    const qint64 first = low.isNull() ? 1 : low.toLongLong();
+    const qint64 last = high.isNull() ? lastCounter : std::max(high.toLongLong(), lastCounter);
+    for (qint64 from = first; from <= last; from += kRepairRange)
+        copyRange(damaged, fresh, copy, from, std::min(last, from + kRepairRange - 1));
+    Statement count = fresh.statement(QStringLiteral("SELECT count(*) FROM %1").arg(bracketed(table)));
+    count.step();
+    recovery.recovered = sqlite3_column_int64(count.handle(), 0);
+    return recovery;
+}
+
 // The counters' last values, as far as they can be read.
-QList<QVariantList> counters(Connection& damaged) {
-    QList<QVariantList> result;
+QHash<QString, qint64> counters(Connection& damaged) {
+    QHash<QString, qint64> result;
     try {
         Statement statement = damaged.statement(QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
         while (statement.step()) {
-            result.append({statement.value(0), statement.value(1)});
+            result.insert(values::stored(statement.handle(), 0).toString(),
+                          values::stored(statement.handle(), 1).toLongLong());
         }
     } catch (const DbError& error) {
         qCWarning(lcData) << "repair: counters not read:" << error.description();
@@ -67,61 +270,41 @@ QList<QVariantList> counters(Connection& damaged) {
     return result;
 }
 
-// Copies the rows of a table that can be read: forwards from the start until a damaged page
-// stops the reading, then backwards from the end until the same. Each pass reads through a
-// connection of its own, since a damaged page can spoil the connection that met it.
-void copyReadableRows(const QString& damagedPath, Connection& fresh, const QString& table) {
-    const QString quoted = u'[' + table + u']';
-    int copied = 0;
-    for (const char* order : {"ASC", "DESC"}) {
-        try {
-            auto damaged =
-                Connection::openFile(damagedPath, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
-            Statement rows = damaged->statement(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid %2")
-                                                    .arg(quoted, QLatin1StringView(order)));
-            const int count = rows.columnCount();
-            QString names;
-            for (int i = 1; i < count; ++i) {
-                names += QStringLiteral(", [%1]").arg(rows.column(i).name);
-            }
-            const QString insert = QStringLiteral("INSERT OR IGNORE INTO %1 (rowid%2) VALUES (?%3)")
-                                       .arg(quoted, names, QStringLiteral(", ?").repeated(count - 1));
-            while (rows.step()) {
-                QVariantList row;
-                for (int i = 0; i < count; ++i) row.append(rows.value(i));
-                fresh.exec(insert, row);
-                copied += fresh.changes();
-            }
-        } catch (const DbError& error) {
-            qCWarning(lcData) << "repair: reading" << table << "stopped after" << copied
-                              << "rows:" << error.description();
-        }
+QList<TableRecovery> rebuild(const QString& damagedPath, const QString& freshPath) {
+    std::vector<SchemaObject> objects;
+    QHash<QString, qint64> lastCounters;
+    schema::Identity identity;
+    {
+        auto damaged = openForMaintenance(damagedPath);
+        identity = schema::identify(*damaged);
+        objects = schemaObjects(*damaged);
+        lastCounters = counters(*damaged);
+        damaged->close();
     }
-}
 
-void rebuild(const QString& damagedPath, const QString& freshPath) {
-    auto damaged = openForMaintenance(damagedPath);
-    const schema::Identity identity = schema::identify(*damaged);
-    const std::vector<SchemaObject> objects = schemaObjects(*damaged);
-    const QList<QVariantList> lastCounters = counters(*damaged);
-    damaged->close();
-
-    auto fresh = Connection::openFile(freshPath, Connection::Access::Create, Connection::Reuse::Fresh);
+    auto fresh =
+        Connection::openFile(freshPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Connection::Reuse::Fresh);
+    DamagedReader damaged(damagedPath);
     fresh->exec(QStringLiteral("BEGIN"));
+    QList<TableRecovery> recovered;
     for (const SchemaObject& object : objects) {
         if (object.type == u"table") fresh->exec(object.sql);
     }
     for (const SchemaObject& object : objects) {
-        if (object.type == u"table") copyReadableRows(damagedPath, *fresh, object.name);
+        if (object.type != u"table") continue;
+        QStringList indexes;
+        for (const SchemaObject& other : objects) {
+            if (other.type == u"index" && other.table == object.name) indexes << other.name;
+        }
+        recovered << recoverTable(damaged, *fresh, object.name, indexes, lastCounters.value(object.name));
     }
     // Counters go on from where they were, not from the highest row that survived.
-    for (const QVariantList& counter : lastCounters) {
-        fresh->exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {counter[0]});
-        fresh->exec(
-            QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, max(?, coalesce((SELECT "
-                           "max(rowid) FROM [%1]), 0)))")
-                .arg(counter[0].toString()),
-            counter);
+    for (auto counter = lastCounters.cbegin(); counter != lastCounters.cend(); ++counter) {
+        fresh->exec(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                    {counter.value(), counter.key()});
+        fresh->exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM sqlite_sequence WHERE name = ?)"),
+                    {counter.key(), counter.value(), counter.key()});
     }
     for (const SchemaObject& object : objects) {
         if (object.type != u"table") fresh->exec(object.sql);
@@ -129,65 +312,124 @@ void rebuild(const QString& damagedPath, const QString& freshPath) {
     fresh->exec(QStringLiteral("PRAGMA application_id = %1").arg(identity.applicationId));
     fresh->exec(QStringLiteral("PRAGMA user_version = %1").arg(identity.version));
     fresh->exec(QStringLiteral("COMMIT"));
-    if (!isIntact(*fresh)) {
-        throw DbError(DbError::Kind::Damaged, DbError::DamagedNumber,
-                      QStringLiteral("La copia ricostruita del database non è integra."));
-    }
+    fresh->close();
+    syncToDevice(freshPath);
+    requireIntactCopy(freshPath, Check::Full);
+    return recovered;
 }
 
 QString unusedName(const QString& base) {
+    const QFileInfo info(base);
     QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n) name = base + u'.' + QString::number(n);
+    for (int n = 2; QFileInfo::exists(name); ++n) {
+        name = info.dir().filePath(
+            QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+    }
     return name;
 }
 
 }  // namespace
 
-void compactDatabase(const QString& source, const QString& target) {
+void backupDatabase(const QString& source, const QString& target, const Progress& progress) {
     if (QFileInfo::exists(target)) {
-        throw DbError(DbError::Kind::Other, DbError::FileExists,
+        throw failure(SQLITE_CANTOPEN,
                       QStringLiteral("Il file di destinazione \"%1\" esiste già.").arg(target));
     }
     try {
-        auto connection = openForMaintenance(source);
-        connection->exec(QStringLiteral("VACUUM INTO ?"), {target});
+        auto from = openForMaintenance(source);
+        auto to = Connection::openFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       Connection::Reuse::Fresh);
+        // A new file that is removed on any failure needs neither a journal nor a flush per page.
+        to->exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+        to->exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        if (progress) progress(0, 0);
+        copyThroughBackup(*from, *to, progress);
+        to->close();
+        from->close();
+        syncWithFolder(target);
+        requireIntactCopy(target, Check::Full);
     } catch (const DbError&) {
-        QFile::remove(target);
+        removeWithJournal(target);
         throw;
     }
 }
 
-void repairDatabase(const QString& path) {
+void compactDatabase(const QString& source, const QString& target) {
+    removeWithJournal(target);
+    if (QFileInfo::exists(target)) {
+        throw failure(SQLITE_CANTOPEN,
+                      QStringLiteral("Impossibile eliminare il file \"%1\" rimasto da una compattazione "
+                                     "precedente.")
+                          .arg(target));
+    }
+    try {
+        auto connection = openForMaintenance(source);
+        connection->exec(QStringLiteral("VACUUM INTO ?"), {target});
+        connection->close();
+        syncToDevice(target);
+        // The engine wrote every page of the copy afresh: walking them all is the check that fits.
+        requireIntactCopy(target, Check::Quick);
+    } catch (const DbError&) {
+        removeWithJournal(target);
+        throw;
+    }
+}
+
+void replaceDatabase(const QString& replacement, const QString& path) {
+    // rename() swaps the name over in one step; removing the old file first would leave a moment
+    // with no database at all.
+    if (std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()) != 0) {
+        throw failure(
+            SQLITE_CANTOPEN,
+            QStringLiteral("Impossibile sostituire il database \"%1\" con \"%2\".").arg(path, replacement));
+    }
+    syncToDevice(QFileInfo(path).absolutePath());
+}
+
+RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
+    RepairReport report;
     {
         auto connection = openForMaintenance(path);
-        if (isIntact(*connection)) {
-            connection->exec(QStringLiteral("REINDEX"));
-            return;
-        }
+        if (isIntact(*connection)) return report;
+        report.damagedCopy = unusedName(damagedCopy);
+        connection->close();
+    }
+    // The damaged file is kept as it was found, before anything writes to it.
+    if (!QFile::copy(path, report.damagedCopy)) {
+        throw failure(SQLITE_CANTOPEN,
+                      QStringLiteral("Impossibile conservare una copia del database danneggiato "
+                                     "in \"%1\".")
+                          .arg(report.damagedCopy));
+    }
+    {
+        auto connection = openForMaintenance(path);
         try {
             connection->exec(QStringLiteral("REINDEX"));
         } catch (const DbError& error) {
             qCWarning(lcData) << "repair: reindex failed:" << error.description();
         }
-        if (isIntact(*connection)) return;
+        if (isIntact(*connection)) {
+            QFile::remove(report.damagedCopy);
+            report.damagedCopy.clear();
+            report.outcome = RepairReport::Outcome::IndexesRebuilt;
+            return report;
+        }
     }
-    const QString fresh = unusedName(path + QStringLiteral(".repair"));
+    const QString fresh = path + QStringLiteral(".ripristino");
+    removeWithJournal(fresh);
     try {
-        rebuild(path, fresh);
+        // Rebuilt from the copy taken above: the reindex may have written to the original.
+        report.tables = rebuild(report.damagedCopy, fresh);
+        replaceDatabase(fresh, path);
     } catch (const DbError& error) {
-        QFile::remove(fresh);
+        removeWithJournal(fresh);
         throw DbError(
             error.kind(), error.number(),
             QStringLiteral("Impossibile riparare il database \"%1\": %2").arg(path, error.description()),
             error.sqliteCode());
     }
-    const QString damaged = unusedName(path + QStringLiteral(".damaged"));
-    if (!QFile::rename(path, damaged) || !QFile::rename(fresh, path)) {
-        throw DbError(
-            DbError::Kind::Other, DbError::FileExists,
-            QStringLiteral("Impossibile sostituire il database \"%1\" con la copia riparata \"%2\".")
-                .arg(path, fresh));
-    }
+    report.outcome = RepairReport::Outcome::Rebuilt;
+    return report;
 }
 
 }  // namespace data
