@@ -14,6 +14,8 @@
 #include "lists/frmreportcliente.h"
 #include "lists/frmstampafatture.h"
 #include "lists/listreports.h"
+#include "maintenance/databaseactions.h"
+#include "maintenance/frmbackup.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -76,6 +78,7 @@ void registerScreens(MDIFatturazione& window) {
                       [&window] { einvoice::exportActiveDocument(window.screens()); });
     // Ctrl+E is pressed with the focus in one of the editor's fields.
     ui::preferOverTextFields(window.entry(QStringLiteral("mnuFatturaElettronica")));
+    screens.registerScreen(QStringLiteral("frmBackup"), [] { return new maintenance::frmBackup; });
 
     // The code tables open through their own routine: "Banche" is the one screen that may be open
     // more than once.
@@ -101,6 +104,10 @@ void registerScreens(MDIFatturazione& window) {
     window.setHandler(QStringLiteral("mnuStampeFatturatoCliente"), [] {
         lists::openReportCliente(lists::ReportCliente::Cliente, QStringLiteral("Fatture per cliente"));
     });
+    window.setHandler(QStringLiteral("mnuUtiCompattaItem"),
+                      [&window] { maintenance::CompattaDatabase(window, window.screens()); });
+    window.setHandler(QStringLiteral("mnuUtiRiparaItem"),
+                      [&window] { maintenance::mnuUtiRiparaItem_Click(window, window.screens()); });
     window.setHandler(QStringLiteral("mnuAbout"), [&window] { frmAbout::showModal(&window); });
     window.setHandler(QStringLiteral("mnuGuidaItem"), [] { ApriGuida(); });
 }
