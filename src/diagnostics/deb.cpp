@@ -1,6 +1,7 @@
 #include "diagnostics/deb.h"
 
 #include "data/database.h"
+#include "data/dberror.h"
 #include "data/recordset.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
@@ -25,6 +26,29 @@ const QString kLoggerTitle = QStringLiteral("dbg.dll");
 // Plain-text viewers tried in order when the desktop has no association for text files.
 const char* const kTextViewers[] = {"gedit", "gnome-text-editor", "mousepad",  "kate", "kwrite", "xed",
                                     "pluma", "leafpad",           "featherpad"};
+
+const QString kReadLogFailure = QStringLiteral(
+    "Errore nell'esecuzione di ReadLog in Dbg.dll. Potrebbe essere impossibile visualizzare il file log.");
+
+// Why the log database cannot be shown, in words a user on the phone with support can pass on.
+QString unreadableLog(const data::DbError& error, const QString& path) {
+    switch (error.kind()) {
+        case data::DbError::Kind::BadPassword:
+            return QStringLiteral(
+                       "Impossibile aprire il registro errori \"%1\": la password del file non "
+                       "corrisponde a quella impostata nel file tessaro.ini.")
+                .arg(path);
+        case data::DbError::Kind::NotADatabase:
+        case data::DbError::Kind::NewerVersion:
+            return QStringLiteral(
+                       "Impossibile aprire il registro errori \"%1\": il file è vuoto, danneggiato "
+                       "o non è un registro errori di Tessaro.")
+                .arg(path);
+        default:
+            return QStringLiteral("Impossibile aprire il registro errori \"%1\": %2")
+                .arg(path, error.description());
+    }
+}
 
 QString timeStamp() {
     return platform::clock().now().toString(QStringLiteral("HH:mm:ss"));
@@ -122,6 +146,24 @@ void Deb::WriteStandardMsg(const platform::Error& oErr) {
         QStringLiteral("Errore"), platform::Icon::Critical);
 }
 
+void Deb::ReadDbLog(const QString& strDbPath) {
+    const QString path =
+        QDir(strDbPath.trimmed().isEmpty() ? logFolder() : strDbPath).filePath(QStringLiteral("deb.mdb"));
+    if (!QFileInfo::exists(path)) {
+        platform::dialogs().message(kMissingDatabase, kLoggerTitle, platform::Icon::Warning);
+        return;
+    }
+    const QString& title = platform::appState().TitoloApplicazione;
+    try {
+        if (!m_logViewer) throw platform::Error(0, QStringLiteral("Nessun visualizzatore del registro."));
+        m_logViewer(path);
+    } catch (const data::DbError& error) {
+        platform::dialogs().message(unreadableLog(error, path), title, platform::Icon::Critical);
+    } catch (const platform::Error&) {
+        platform::dialogs().message(kReadLogFailure, title, platform::Icon::Critical);
+    }
+}
+
 void Deb::ReadLog(const QString& strLogName) {
     platform::Shell& shell = platform::shell();
     bool started = shell.openDocument(strLogName);
@@ -131,11 +173,8 @@ void Deb::ReadLog(const QString& strLogName) {
         if (!program.isEmpty()) started = shell.startProgram(program, {strLogName});
     }
     if (!started)
-        platform::dialogs().message(
-            QStringLiteral(
-                "Errore nell'esecuzione di ReadLog in Dbg.dll. Potrebbe essere impossibile visualizzare il "
-                "file log."),
-            platform::appState().TitoloApplicazione, platform::Icon::Critical);
+        platform::dialogs().message(kReadLogFailure, platform::appState().TitoloApplicazione,
+                                    platform::Icon::Critical);
 }
 
 }  // namespace diagnostics

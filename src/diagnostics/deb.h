@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace diagnostics {
 
@@ -31,6 +32,14 @@ public:
     void WriteStandardMsg(const platform::Error& oErr);
     // Opens a log text file in a plain-text viewer; reports its own failures.
     void ReadLog(const QString& strLogName);
+    // Shows the viewer of the log database "deb.mdb" in a folder (empty: the program's "log"
+    // folder), modally. A missing file, or one that cannot be opened, is reported, not shown.
+    void ReadDbLog(const QString& strDbPath);
+
+    // The viewer ReadDbLog shows: given the database's path, it opens the file itself and throws
+    // data::DbError when it cannot. The program installs the real screen at start-up.
+    using LogViewer = std::function<void(const QString& databasePath)>;
+    void setLogViewer(LogViewer viewer) { m_logViewer = std::move(viewer); }
 
     // The password of the log database, read from the installation's settings.
     QString password() const { return m_password; }
@@ -47,6 +56,7 @@ private:
     void appendLine(const QString& name, const QString& folder, const QString& body);
 
     QString m_password;
+    LogViewer m_logViewer;
 };
 
 // How a number is written into a log line: a blank before a number that is not negative and a

@@ -108,3 +108,73 @@ TEST(Deb, ReadLogReportsWhenNoViewerCanBeStarted) {
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(shell.opened.last(), QStringLiteral("/tmp/x.log"));
 }
+
+// The viewer of the log database is reached only with a file it can open; anything else is a
+// message that says what is wrong with the file.
+TEST(Deb, ReadDbLogShowsTheViewerOnlyOnALogDatabaseItCanOpen) {
+    ProgramFolderFixture folder;
+    ScriptedDialogs dialogs;
+    QStringList shown;
+    Deb::instance().setLogViewer([&](const QString& path) {
+        data::Database::open(path, QStringLiteral(";PWD=") + Deb::instance().password());
+        shown << path;
+    });
+    const QString path = folder.file("log/deb.mdb");
+    const QString unreadable = QStringLiteral("Impossibile aprire il registro errori \"%1\": ").arg(path);
+
+    Deb::instance().ReadDbLog(QString());
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Impossibile trovare il file deb.mdb nel percorso specificato"));
+    EXPECT_EQ(dialogs.last().icon, platform::Icon::Warning);
+
+    QDir().mkpath(folder.file("log"));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"empty file",
+         [&] {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+         },
+         unreadable + QStringLiteral("il file è vuoto, danneggiato o non è un registro errori di Tessaro.")},
+        {"not a database",
+         [&] {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(4096, 'z'));
+         },
+         unreadable + QStringLiteral("il file è vuoto, danneggiato o non è un registro errori di Tessaro.")},
+        {"another password", [&] { data::createLogDatabase(path, Deb::instance().password() + "altra"); },
+         unreadable + QStringLiteral("la password del file non corrisponde a quella impostata nel file "
+                                     "tessaro.ini.")},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path);
+        c.make();
+        dialogs.clear();
+        Deb::instance().ReadDbLog(QStringLiteral(" "));
+        ASSERT_EQ(dialogs.shown().size(), 1) << c.what;
+        EXPECT_EQ(dialogs.last().text, c.message) << c.what;
+        EXPECT_EQ(dialogs.last().icon, platform::Icon::Critical);
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("Tessaro"));
+    }
+    EXPECT_TRUE(shown.isEmpty());
+
+    QFile::remove(path);
+    data::createLogDatabase(path, Deb::instance().password());
+    dialogs.clear();
+    Deb::instance().ReadDbLog(folder.file("log"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(shown, QStringList({path}));
+
+    // A viewer that fails otherwise gets the logger's own message.
+    Deb::instance().setLogViewer([](const QString&) { throw platform::Error(5, QStringLiteral("x")); });
+    Deb::instance().ReadDbLog(QString());
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Errore nell'esecuzione di ReadLog in Dbg.dll. Potrebbe essere "
+                             "impossibile visualizzare il file log."));
+    Deb::instance().setLogViewer({});
+}
