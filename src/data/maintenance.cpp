@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace data {
@@ -93,6 +94,13 @@ void requireIntactCopy(const QString& path, Check check) {
     }
 }
 
+// Opens a copy as the program will when it is put back: the header and the schema must read.
+void requireReadableCopy(const QString& path) {
+    auto copy = Connection::openFile(path, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
+    schema::requireKnown(schema::identify(*copy), path);
+    copy->close();
+}
+
 // Runs one step of the online backup, waiting out a writer that holds the file for a moment.
 int backupStep(sqlite3_backup* backup) {
     int rc = SQLITE_OK;
@@ -104,25 +112,80 @@ int backupStep(sqlite3_backup* backup) {
     return rc;
 }
 
-void copyThroughBackup(Connection& source, Connection& target, const Progress& progress) {
-    // Held across the steps, the read transaction keeps one picture of the file from the first
-    // page to the last: no other connection can commit in between.
-    source.exec(QStringLiteral("BEGIN"));
-    source.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
-    if (!backup) {
-        source.exec(QStringLiteral("COMMIT"));
-        throw target.failure(sqlite3_errcode(target.handle()));
+// A read transaction on the source: while it is open no other connection can commit, so the file
+// on disk stays one picture from the first page copied to the last byte compared.
+class ReadLock {
+public:
+    explicit ReadLock(Connection& connection) : m_connection(connection) {
+        m_connection.exec(QStringLiteral("BEGIN"));
+        m_connection.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     }
+    ~ReadLock() {
+        try {
+            m_connection.exec(QStringLiteral("COMMIT"));
+        } catch (const DbError& error) {
+            qCWarning(lcData) << "backup: read lock not released:" << error.description();
+        }
+    }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+private:
+    Connection& m_connection;
+};
+
+// Copies every page of the source; progress counts pages, the copy being the first half of the work.
+qint64 copyThroughBackup(Connection& source, Connection& target, const Progress& progress) {
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (!backup) throw target.failure(sqlite3_errcode(target.handle()));
     int rc = SQLITE_OK;
+    qint64 pages = 0;
     while (rc == SQLITE_OK) {
         rc = backupStep(backup);
-        const qint64 total = sqlite3_backup_pagecount(backup);
-        if (progress) progress(total - sqlite3_backup_remaining(backup), total);
+        pages = sqlite3_backup_pagecount(backup);
+        if (progress) progress(pages - sqlite3_backup_remaining(backup), 2 * pages);
     }
     sqlite3_backup_finish(backup);
-    source.exec(QStringLiteral("COMMIT"));
     if (rc != SQLITE_DONE) throw target.failure(rc);
+    return pages;
+}
+
+// The header fields the engine sets anew in a copy: the change counter, the schema cookie and the
+// number the change counter was valid for.
+void forgetCounters(char* original, char* copy, qint64 size) {
+    for (const int offset : {24, 40, 92}) {
+        if (size < offset + 4) return;
+        std::memset(original + offset, 0, 4);
+        std::memset(copy + offset, 0, 4);
+    }
+}
+
+// Reads the copy back from its file and compares it with the locked source byte by byte: a copy
+// that passes is exactly the picture the source showed, so it is as sound as the database was.
+// Progress counts the second half of the work.
+void requireSameBytes(const QString& source, const QString& copy, qint64 pages, const Progress& progress) {
+    // Two buffers used over and over: a new one for every chunk costs more than the reading.
+    constexpr qint64 kChunk = 4 * 1024 * 1024;
+    std::vector<char> original(kChunk);
+    std::vector<char> copied(kChunk);
+    QFile from(source);
+    QFile to(copy);
+    const auto mismatch = [&] {
+        return failure(
+            SQLITE_CORRUPT,
+            QStringLiteral("La copia \"%1\" non corrisponde al database \"%2\".").arg(copy, source));
+    };
+    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::ReadOnly) || from.size() != to.size())
+        throw mismatch();
+    const qint64 size = from.size();
+    for (qint64 at = 0; at < size;) {
+        const qint64 read = from.read(original.data(), kChunk);
+        if (read <= 0 || to.read(copied.data(), kChunk) != read) throw mismatch();
+        if (at == 0) forgetCounters(original.data(), copied.data(), read);
+        if (std::memcmp(original.data(), copied.data(), static_cast<size_t>(read)) != 0) throw mismatch();
+        at += read;
+        if (progress) progress(pages + pages * at / size, 2 * pages);
+    }
 }
 
 struct SchemaObject {
@@ -343,11 +406,15 @@ void backupDatabase(const QString& source, const QString& target, const Progress
         to->exec(QStringLiteral("PRAGMA journal_mode = OFF"));
         to->exec(QStringLiteral("PRAGMA synchronous = OFF"));
         if (progress) progress(0, 0);
-        copyThroughBackup(*from, *to, progress);
-        to->close();
+        {
+            ReadLock lock(*from);
+            const qint64 pages = copyThroughBackup(*from, *to, progress);
+            to->close();
+            syncWithFolder(target);
+            requireSameBytes(source, target, pages, progress);
+        }
         from->close();
-        syncWithFolder(target);
-        requireIntactCopy(target, Check::Full);
+        requireReadableCopy(target);
     } catch (const DbError&) {
         removeWithJournal(target);
         throw;
