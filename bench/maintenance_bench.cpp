@@ -65,26 +65,16 @@ void run(const QString& command) {
     if (std::system(command.toLocal8Bit().constData()) != 0) std::abort();
 }
 
-void Cp(benchmark::State& state) {
+// A command of the system on the archive; %1 is the archive, %2 the copy.
+void Command(benchmark::State& state, const char* command) {
     const QString target = scratch().filePath(QStringLiteral("cp.mdb"));
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
-        run(QStringLiteral("cp '%1' '%2'").arg(largeArchive(), target));
+        run(QString::fromLatin1(command).arg(largeArchive(), target));
     }
     setSize(state, target);
-}
-
-// cp, then the copy flushed to its device as the backup does before it reports success.
-void CpAndSync(benchmark::State& state) {
-    const QString target = scratch().filePath(QStringLiteral("cp.mdb"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(target);
-        state.ResumeTiming();
-        run(QStringLiteral("cp '%1' '%2' && sync '%2'").arg(largeArchive(), target));
-    }
 }
 
 // The whole backup: folder, online copy, flush, comparison of the copy with the locked database.
@@ -144,8 +134,12 @@ const bool kArchiveReady = [] {
     return true;
 }();
 
-BENCHMARK(Cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(CpAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(Command, Cp, "cp '%1' '%2'")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// The copy flushed to its device as well, as the backup does before it reports success.
+BENCHMARK_CAPTURE(Command, CpAndSync, "cp '%1' '%2' && sync '%2'")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(VacuumInto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Compaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

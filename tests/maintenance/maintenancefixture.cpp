@@ -1,30 +1,15 @@
 #include "maintenancefixture.h"
 
+#include "data/datafixture.h"
+
 #include "data/database.h"
 #include "platform/appstate.h"
 
-#include <sqlite3.h>
 #include <QFile>
 
 namespace maintenance_test {
 
-namespace {
-
-// Engine text run without the data layer: the page statistics need no collation of the program.
-qlonglong rawScalar(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    qlonglong result = -1;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        result = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return result;
-}
-
-}  // namespace
+using testing_support::rawScalar;
 
 MaintenanceFixture::MaintenanceFixture() : m_database(m_folder.file(QStringLiteral("fatturazione.mdb"))) {
     platform::appState().PathDatabase = m_database;
@@ -61,11 +46,6 @@ qlonglong MaintenanceFixture::count(const QString& table) const {
 
 QString MaintenanceFixture::integrity() const {
     return data::openMain(m_database)->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 qlonglong leafPage(const QString& path, const QString& object, int n) {

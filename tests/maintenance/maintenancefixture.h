@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/datafixture.h"
 #include "support/programfolderfixture.h"
 #include "support/scripteddialogs.h"
 
@@ -7,6 +8,8 @@
 #include <QString>
 
 namespace maintenance_test {
+
+using testing_support::fileBytes;
 
 // A program folder whose main database is the program's database, with scripted dialogs.
 class MaintenanceFixture : public ::testing::Test {
@@ -25,9 +28,6 @@ protected:
 private:
     QString m_database;
 };
-
-// The bytes of a file, to show a file left exactly as it was.
-QByteArray fileBytes(const QString& path);
 
 // A leaf page of a table or index, the n-th in the file's order (-1: the middle one).
 qlonglong leafPage(const QString& path, const QString& object, int n = -1);
