@@ -1,6 +1,7 @@
 // The SQLite engine under Connection: statements, connections with a pool of idle handles, the
 // catalogue read from the file's schema, and the one place that turns engine failures into the
 // program's Italian messages.
+#include "data/sqlite/engine.h"
 #include "data/catalogue.h"
 #include "data/connection.h"
 #include "data/datalog.h"
@@ -168,6 +169,10 @@ public:
     int changes() const override { return sqlite3_changes(m_db); }
     qlonglong lastInsertId() const override { return sqlite3_last_insert_rowid(m_db); }
     bool isReadOnly() const override { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+    sqlite3* handle() const {
+        checkOpen();
+        return m_db;
+    }
 
     DbError failure(int code, const QString& sql) const {
         const int extended = m_db ? sqlite3_extended_errcode(m_db) : code;
@@ -390,6 +395,24 @@ std::shared_ptr<Catalogue> SqliteConnection::readCatalogue() {
 }
 
 }  // namespace
+
+namespace sqliteengine {
+
+sqlite3* handle(Connection& connection) {
+    auto* sqlite = dynamic_cast<SqliteConnection*>(&connection);
+    if (!sqlite) {
+        throw DbError(
+            DbError::Kind::Other, DbError::ConnectionClosed,
+            QStringLiteral("La connessione al database \"%1\" non è di SQLite.").arg(connection.path()));
+    }
+    return sqlite->handle();
+}
+
+DbError failure(Connection& connection, int code) {
+    return static_cast<SqliteConnection&>(connection).failure(code, {});
+}
+
+}  // namespace sqliteengine
 
 std::shared_ptr<Connection> Connection::openFile(const QString& path, Access access, Reuse reuse) {
     const bool readOnly = access == Access::ReadOnly;

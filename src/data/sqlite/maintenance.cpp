@@ -4,7 +4,7 @@
 #include "data/datalog.h"
 #include "data/dberror.h"
 #include "data/schema.h"
-#include "data/values.h"
+#include "data/sqlite/engine.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -39,7 +39,7 @@ std::shared_ptr<Connection> openForMaintenance(const QString& path) {
                       QStringLiteral("Impossibile trovare il file \"%1\".").arg(path));
     }
     schema::requireEngineFile(path);
-    auto connection = Connection::openFile(path, SQLITE_OPEN_READWRITE, Connection::Reuse::Fresh);
+    auto connection = Connection::openFile(path, Connection::Access::ReadWrite, Connection::Reuse::Fresh);
     schema::requireKnown(schema::identify(*connection), path);
     return connection;
 }
@@ -53,8 +53,7 @@ bool isIntact(Connection& connection, Check check = Check::Full) {
         Statement statement =
             connection.statement(check == Check::Full ? QStringLiteral("PRAGMA integrity_check")
                                                       : QStringLiteral("PRAGMA quick_check"));
-        return statement.step() && values::stored(statement.handle(), 0).toString() == u"ok" &&
-               !statement.step();
+        return statement.step() && statement.value(0).toString() == u"ok" && !statement.step();
     } catch (const DbError& error) {
         qCWarning(lcData) << "integrity check failed:" << error.description();
         return false;
@@ -85,7 +84,7 @@ void syncWithFolder(const QString& path) {
 
 // Checks a copy written by this file, as a connection of its own reads it from the device.
 void requireIntactCopy(const QString& path, Check check) {
-    auto copy = Connection::openFile(path, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
+    auto copy = Connection::openFile(path, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
     const bool intact = isIntact(*copy, check);
     copy->close();
     if (!intact) {
@@ -96,7 +95,7 @@ void requireIntactCopy(const QString& path, Check check) {
 
 // Opens a copy as the program will when it is put back: the header and the schema must read.
 void requireReadableCopy(const QString& path) {
-    auto copy = Connection::openFile(path, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
+    auto copy = Connection::openFile(path, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
     schema::requireKnown(schema::identify(*copy), path);
     copy->close();
 }
@@ -136,8 +135,9 @@ private:
 
 // Copies every page of the source; progress counts pages, the copy being the first half of the work.
 qint64 copyThroughBackup(Connection& source, Connection& target, const Progress& progress) {
-    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
-    if (!backup) throw target.failure(sqlite3_errcode(target.handle()));
+    sqlite3_backup* backup =
+        sqlite3_backup_init(sqliteengine::handle(target), "main", sqliteengine::handle(source), "main");
+    if (!backup) throw sqliteengine::failure(target, sqlite3_errcode(sqliteengine::handle(target)));
     int rc = SQLITE_OK;
     qint64 pages = 0;
     while (rc == SQLITE_OK) {
@@ -146,7 +146,7 @@ qint64 copyThroughBackup(Connection& source, Connection& target, const Progress&
         if (progress) progress(pages - sqlite3_backup_remaining(backup), 2 * pages);
     }
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) throw target.failure(rc);
+    if (rc != SQLITE_DONE) throw sqliteengine::failure(target, rc);
     return pages;
 }
 
@@ -201,10 +201,8 @@ std::vector<SchemaObject> schemaObjects(Connection& damaged) {
         QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
                        "substr(name, 1, 7) <> 'sqlite_' ORDER BY type = 'table' DESC, rowid"));
     while (statement.step()) {
-        objects.push_back({values::stored(statement.handle(), 0).toString(),
-                           values::stored(statement.handle(), 1).toString(),
-                           values::stored(statement.handle(), 2).toString(),
-                           values::stored(statement.handle(), 3).toString()});
+        objects.push_back({statement.value(0).toString(), statement.value(1).toString(),
+                           statement.value(2).toString(), statement.value(3).toString()});
     }
     return objects;
 }
@@ -221,7 +219,8 @@ public:
 
     Connection& connection() {
         if (!m_connection || !m_connection->isOpen())
-            m_connection = Connection::openFile(m_path, SQLITE_OPEN_READONLY, Connection::Reuse::Fresh);
+            m_connection =
+                Connection::openFile(m_path, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
         return *m_connection;
     }
     void spoilt() {
@@ -232,7 +231,7 @@ public:
     QVariant scalar(const QString& sql) {
         try {
             Statement statement = connection().statement(sql);
-            return statement.step() ? values::stored(statement.handle(), 0) : QVariant();
+            return statement.step() ? statement.value(0) : QVariant();
         } catch (const DbError& error) {
             qCWarning(lcData) << "repair: not readable:" << sql << error.description();
             spoilt();
@@ -273,12 +272,10 @@ void copyRange(DamagedReader& damaged, Connection& fresh, const RowCopy& copy, q
     try {
         Statement rows = damaged.connection().statement(copy.select);
         rows.bind({first, last});
-        Statement insert = fresh.statement(copy.insert);
+        QVariantList row(copy.columns);
         while (rows.step()) {
-            for (int i = 0; i < copy.columns; ++i)
-                sqlite3_bind_value(insert.handle(), i + 1, sqlite3_column_value(rows.handle(), i));
-            insert.step();
-            sqlite3_reset(insert.handle());
+            for (int i = 0; i < copy.columns; ++i) row[i] = rows.value(i);
+            fresh.exec(copy.insert, row);
         }
     } catch (const DbError&) {
         damaged.spoilt();
@@ -297,7 +294,7 @@ TableRecovery recoverTable(DamagedReader& damaged, Connection& fresh, const QStr
     {
         Statement info = fresh.statement(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
         info.bind({table});
-        while (info.step()) columns << bracketed(values::stored(info.handle(), 0).toString());
+        while (info.step()) columns << bracketed(info.value(0).toString());
     }
     const QString list = columns.join(QStringLiteral(", "));
     const RowCopy copy{QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
@@ -314,7 +311,7 @@ TableRecovery recoverTable(DamagedReader& damaged, Connection& fresh, const QStr
         copyRange(damaged, fresh, copy, from, std::min(last, from + kRepairRange - 1));
     Statement count = fresh.statement(QStringLiteral("SELECT count(*) FROM %1").arg(bracketed(table)));
     count.step();
-    recovery.recovered = sqlite3_column_int64(count.handle(), 0);
+    recovery.recovered = count.value(0).toLongLong();
     return recovery;
 }
 
@@ -324,8 +321,7 @@ QHash<QString, qint64> counters(Connection& damaged) {
     try {
         Statement statement = damaged.statement(QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
         while (statement.step()) {
-            result.insert(values::stored(statement.handle(), 0).toString(),
-                          values::stored(statement.handle(), 1).toLongLong());
+            result.insert(statement.value(0).toString(), statement.value(1).toLongLong());
         }
     } catch (const DbError& error) {
         qCWarning(lcData) << "repair: counters not read:" << error.description();
@@ -345,8 +341,7 @@ QList<TableRecovery> rebuild(const QString& damagedPath, const QString& freshPat
         damaged->close();
     }
 
-    auto fresh =
-        Connection::openFile(freshPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Connection::Reuse::Fresh);
+    auto fresh = Connection::openFile(freshPath, Connection::Access::Create, Connection::Reuse::Fresh);
     DamagedReader damaged(damagedPath);
     fresh->exec(QStringLiteral("BEGIN"));
     QList<TableRecovery> recovered;
@@ -400,8 +395,7 @@ void backupDatabase(const QString& source, const QString& target, const Progress
     }
     try {
         auto from = openForMaintenance(source);
-        auto to = Connection::openFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                       Connection::Reuse::Fresh);
+        auto to = Connection::openFile(target, Connection::Access::Create, Connection::Reuse::Fresh);
         // A new file that is removed on any failure needs neither a journal nor a flush per page.
         to->exec(QStringLiteral("PRAGMA journal_mode = OFF"));
         to->exec(QStringLiteral("PRAGMA synchronous = OFF"));
