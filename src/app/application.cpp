@@ -7,6 +7,8 @@
 #include "app/startup.h"
 #include "app/userguide.h"
 #include "data/dberror.h"
+#include "diagnostics/deb.h"
+#include "diagnostics/frmdeb.h"
 #include "documents/documenteditor.h"
 #include "einvoice/exportrun.h"
 #include "einvoice/frmfatturaelettronica.h"
@@ -110,6 +112,9 @@ void registerScreens(MDIFatturazione& window) {
                       [&window] { maintenance::mnuUtiRiparaItem_Click(window, window.screens()); });
     window.setHandler(QStringLiteral("mnuAbout"), [&window] { frmAbout::showModal(&window); });
     window.setHandler(QStringLiteral("mnuGuidaItem"), [] { ApriGuida(); });
+    window.setHandler(QStringLiteral("mnuRegistroErrori"),
+                      [] { diagnostics::Deb::instance().ReadDbLog({}); });
+    diagnostics::Deb::instance().setLogViewer(&diagnostics::frmDeb::showModal);
 }
 
 int Main(QApplication& application) {

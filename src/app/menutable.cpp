@@ -89,6 +89,7 @@ const QList<MenuEntry>& menuTable() {
         top("mnuHelp", "Help"),
         item("mnuAbout", "Info...", 1, "", {}, true, PointerRule::Untouched),
         item("mnuGuidaItem", "Guida", 1, "", QKeySequence(Qt::Key_F1), true, PointerRule::Untouched),
+        item("mnuRegistroErrori", "Registro errori", 1, "", {}, true, PointerRule::Untouched),
     };
     return table;
 }

@@ -223,7 +223,7 @@ void RecordScreen::runAction(int index) {
             deleteCurrent(trap);
             break;
         case Print:
-            print(trap);
+            if (printable()) print(trap);
             break;
         case First:
         case Previous:
@@ -270,21 +270,29 @@ void RecordScreen::save(diagnostics::Trap& trap) {
     data::DataSource& rs = *m_datPrimaryRs;
     if (rs.editMode() == data::EditMode::Adding) {
         // A record that could not be written is not confirmed: it stays on screen to retry.
-        if (!writeNewRecord(trap)) return;
-        if (rs.recordset()->recordCount() <= 1) {
-            tell(m_texts.savedFirst);
-            firstRecordSaved();
-            ui::Screens::close(this);
-            return;
-        }
-        // A new record has the greatest key: after reading the table again it is the last.
-        if (!trap.step([&] {
-                rs.refresh();
-                rs.moveLast();
-            }))
-            return;
+        if (writeNewRecord(trap)) newRecordWritten(trap);
+        return;
     }
     if (writeRecord(trap)) tell(m_texts.saved);
+}
+
+void RecordScreen::newRecordWritten(diagnostics::Trap& trap) {
+    data::DataSource& rs = *m_datPrimaryRs;
+    if (rs.recordset()->recordCount() <= 1) {
+        tell(m_texts.savedFirst);
+        firstRecordSaved();
+        ui::Screens::close(this);
+        return;
+    }
+    if (standOnNewRecord(trap) && writeRecord(trap)) tell(m_texts.saved);
+}
+
+bool RecordScreen::standOnNewRecord(diagnostics::Trap& trap) {
+    // A new record has the greatest key: after reading the table again it is the last.
+    return trap.step([&] {
+        m_datPrimaryRs->refresh();
+        m_datPrimaryRs->moveLast();
+    });
 }
 
 void RecordScreen::deleteCurrent(diagnostics::Trap& trap) {

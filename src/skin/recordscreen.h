@@ -85,7 +85,9 @@ protected:
     virtual void openSearch() = 0;
     // Deletes the current record (inside a transaction, after the question).
     virtual void deleteRecord(data::Database& database);
-    virtual void printRecord(diagnostics::Trap& trap) = 0;
+    // Whether the screen prints its record; one that does not leaves Print without effect.
+    virtual bool printable() const { return true; }
+    virtual void printRecord(diagnostics::Trap& trap) {}
     // "Fattura: 3 di 10": position from 1, 0 for a new record.
     virtual QString positionText(int position, int count) const = 0;
     // Anything pending beside the record (a grid's line) is written; false when that failed (the
@@ -93,6 +95,9 @@ protected:
     virtual bool commitPending() { return true; }
     // Writes the new record for Save; false when it was not written (the user has been told).
     virtual bool writeNewRecord(diagnostics::Trap& trap);
+    // After Save has written a new record: the editors close on the first record of an empty
+    // table and otherwise stand on the new record, written again, and confirm it.
+    virtual void newRecordWritten(diagnostics::Trap& trap);
     // Drops what belongs to a new record that is being discarded.
     virtual void discardNewRecord() {}
     // Buttons beyond the nine.
@@ -109,6 +114,8 @@ protected:
     // Whether the changed record may be left: written later by the move, discarded on request, or
     // kept on screen (false).
     bool mayLeaveRecord();
+    // Reads the records again and stands on the last, where a new record is; false when it failed.
+    bool standOnNewRecord(diagnostics::Trap& trap);
     // Writes the record now as Save does, without confirming; false when it could not be written.
     bool writeRecord(diagnostics::Trap& trap);
     void tell(const QString& text) const;
