@@ -3,7 +3,8 @@
 // the engine's bare VACUUM INTO for the compaction.
 #include "benchmarkarchive.h"
 #include "data/database.h"
-#include "data/sqlfunctions.h"
+#include "data/schema.h"
+#include "data/sqlite/functions.h"
 #include "maintenance/backup.h"
 #include "maintenance/databasefiles.h"
 #include "maintenance/places.h"
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -25,7 +25,8 @@ constexpr qint64 kTargetBytes = 200LL * 1024 * 1024;
 // file passes 200 MB.
 const QString& largeArchive() {
     static const QString path = [] {
-        const QString file = QDir::temp().filePath(QStringLiteral("tessaro_bench_archive_200mb.mdb"));
+        const QString file = QDir::temp().filePath(
+            QStringLiteral("tessaro_bench_archive_v%1_200mb.mdb").arg(data::schema::mainVersion()));
         if (QFileInfo(file).size() >= kTargetBytes) return file;
         QFile::remove(file);
         QFile::copy(bench::archive(), file);
@@ -77,23 +78,17 @@ void Command(benchmark::State& state, const char* command) {
     setSize(state, target);
 }
 
-// The whole backup: folder, online copy, flush, comparison of the copy with the locked database.
-// copy_s is the time to the last page copied.
+// The whole backup: folder, copy read back and compared with the locked database, flush.
 void Backup(benchmark::State& state) {
     const maintenance::Place place{scratch().path(), QStringLiteral("bench"), maintenance::Place::Kind::Home};
     const QDateTime minute(QDate(2005, 6, 15), QTime(10, 30));
-    double copySeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(QDir(place.path).filePath(maintenance::backupFolderName(minute))).removeRecursively();
-        QElapsedTimer timer;
         state.ResumeTiming();
-        timer.start();
-        maintenance::runBackup(place, largeArchive(), minute, [&](qint64 done, qint64 total) {
-            if (total > 0 && done == total / 2) copySeconds = timer.nsecsElapsed() / 1e9;
-        });
+        maintenance::runBackup(place, largeArchive(), minute);
     }
-    state.counters["copy_s"] = copySeconds;
+    setSize(state, largeArchive());
 }
 
 // The engine's VACUUM INTO on a connection with the program's collation, nothing more.

@@ -49,12 +49,17 @@ public:
     }
 
     void operator()(qint64 done, qint64 total) {
-        // Pages fit an int for any file below 8 TB.
-        m_dialog.setMaximum(static_cast<int>(total));
-        m_dialog.setValue(static_cast<int>(done));
+        // In thousandths, since a file's bytes do not fit the bar's int; the bar (and the events it
+        // lets through) moves only when the figure does.
+        const int maximum = total > 0 ? kSteps : 0;
+        const int value = total > 0 ? static_cast<int>(done * kSteps / total) : 0;
+        if (maximum == m_dialog.maximum() && value == m_dialog.value()) return;
+        m_dialog.setMaximum(maximum);
+        m_dialog.setValue(value);
     }
 
 private:
+    static constexpr int kSteps = 1000;
     QProgressDialog m_dialog;
 };
 

@@ -5,6 +5,7 @@
 #include "maintenancefixture.h"
 #include "platform/error.h"
 
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@ namespace {
 
 using maintenance::Place;
 using maintenance::Volume;
+using testing_support::rawScalar;
 
 TEST(BackupPlaces, HomeFirstThenExternalNetworkAndOtherWritableVolumes) {
     const QList<Volume> volumes = {
@@ -101,6 +103,26 @@ TEST_F(Backup, TakesTheCommittedDatabaseWhileAnotherConnectionWrites) {
     auto copy = data::openMain(QDir(folder).filePath(QStringLiteral("fatturazione.mdb")));
     EXPECT_EQ(copy->scalar(QStringLiteral("select count(*) from Fattura")).toInt(), 10);
     EXPECT_EQ(copy->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Another SQLite tool may leave the file in write-ahead mode, committed records waiting in its log
+// beside it: they belong in the copy too.
+TEST_F(Backup, TakesTheRecordsAFileInWriteAheadModeKeepsInItsLog) {
+    addInvoices(10);
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database()).constData(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                           "DELETE FROM Fattura WHERE fat_Numero > '05-00004'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const QString folder = maintenance::runBackup(home(), database(), m_now);
+    sqlite3_close(tool);
+
+    const QString copy = QDir(folder).filePath(QStringLiteral("fatturazione.mdb"));
+    EXPECT_EQ(rawScalar(copy, QStringLiteral("select count(*) from Fattura")), 4);
+    EXPECT_EQ(rawScalar(copy, QStringLiteral("select count(*) from [Dettaglio Fattura]")), 40);
 }
 
 TEST_F(Backup, ASecondBackupInTheSameMinuteFailsAndLeavesTheFirst) {

@@ -8,11 +8,13 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -21,11 +23,13 @@ namespace data {
 
 namespace {
 
-// Pages the backup copies between two progress reports: 4 MB with the program's page size.
+// What the backup copies between two progress reports: pages through the engine (4 MB with the
+// program's page size), or bytes of the file, a piece small enough to stay in the processor's cache
+// while it is read back and compared.
 constexpr int kBackupPagesPerStep = 1024;
+constexpr qint64 kBackupChunk = 256 * 1024;
 // Rows of a table the repair copies with one statement; a range that meets damage is halved.
 constexpr qint64 kRepairRange = 4096;
-constexpr int kBusyRetries = 100;
 
 DbError failure(int code, const QString& description) {
     return DbError(DbError::Kind::Other, code, description, code);
@@ -77,11 +81,6 @@ void syncToDevice(const QString& path) {
     }
 }
 
-void syncWithFolder(const QString& path) {
-    syncToDevice(path);
-    syncToDevice(QFileInfo(path).absolutePath());
-}
-
 // Checks a copy written by this file, as a connection of its own reads it from the device.
 void requireIntactCopy(const QString& path, Check check) {
     auto copy = Connection::openFile(path, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
@@ -100,19 +99,8 @@ void requireReadableCopy(const QString& path) {
     copy->close();
 }
 
-// Runs one step of the online backup, waiting out a writer that holds the file for a moment.
-int backupStep(sqlite3_backup* backup) {
-    int rc = SQLITE_OK;
-    for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
-        rc = sqlite3_backup_step(backup, kBackupPagesPerStep);
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
-        QThread::msleep(20);
-    }
-    return rc;
-}
-
 // A read transaction on the source: while it is open no other connection can commit, so the file
-// on disk stays one picture from the first page copied to the last byte compared.
+// on disk stays one picture from the first byte copied to the last one compared.
 class ReadLock {
 public:
     explicit ReadLock(Connection& connection) : m_connection(connection) {
@@ -133,58 +121,107 @@ private:
     Connection& m_connection;
 };
 
-// Copies every page of the source; progress counts pages, the copy being the first half of the work.
-qint64 copyThroughBackup(Connection& source, Connection& target, const Progress& progress) {
+// A file that a writer left in write-ahead mode keeps committed pages in its log beside it: the
+// database file alone is not the whole picture.
+bool usesWriteAheadLog(Connection& connection) {
+    Statement statement = connection.statement(QStringLiteral("PRAGMA journal_mode"));
+    return statement.step() && statement.value(0).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
+}
+
+// Copies the whole picture through the engine's online backup, pages from the log included, and
+// checks the copy's pages: the file on disk is not the picture, so there is nothing to compare with.
+void copyThroughBackup(Connection& source, const QString& target, const Progress& progress) {
+    auto to = Connection::openFile(target, Connection::Access::Create, Connection::Reuse::Fresh);
+    // A new file that is removed on any failure needs neither a journal nor a flush per page.
+    to->exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+    to->exec(QStringLiteral("PRAGMA synchronous = OFF"));
     sqlite3_backup* backup =
-        sqlite3_backup_init(sqliteengine::handle(target), "main", sqliteengine::handle(source), "main");
-    if (!backup) throw sqliteengine::failure(target, sqlite3_errcode(sqliteengine::handle(target)));
+        sqlite3_backup_init(sqliteengine::handle(*to), "main", sqliteengine::handle(source), "main");
+    if (!backup) throw sqliteengine::failure(*to, sqlite3_errcode(sqliteengine::handle(*to)));
     int rc = SQLITE_OK;
-    qint64 pages = 0;
     while (rc == SQLITE_OK) {
-        rc = backupStep(backup);
-        pages = sqlite3_backup_pagecount(backup);
-        if (progress) progress(pages - sqlite3_backup_remaining(backup), 2 * pages);
+        // The source is held by this connection's read transaction: no step waits for a writer.
+        rc = sqlite3_backup_step(backup, kBackupPagesPerStep);
+        const qint64 pages = sqlite3_backup_pagecount(backup);
+        if (progress) progress(pages - sqlite3_backup_remaining(backup), pages);
     }
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) throw sqliteengine::failure(target, rc);
-    return pages;
+    if (rc != SQLITE_DONE) throw sqliteengine::failure(*to, rc);
+    to->close();
+    syncToDevice(target);
+    requireIntactCopy(target, Check::Quick);
 }
 
-// The header fields the engine sets anew in a copy: the change counter, the schema cookie and the
-// number the change counter was valid for.
-void forgetCounters(char* original, char* copy, qint64 size) {
-    for (const int offset : {24, 40, 92}) {
-        if (size < offset + 4) return;
-        std::memset(original + offset, 0, 4);
-        std::memset(copy + offset, 0, 4);
+// A file descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+DbError writeFailure(const QString& target, int error) {
+    return failure(error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE,
+                   QStringLiteral("Impossibile scrivere la copia \"%1\": %2")
+                       .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void writeAll(const Descriptor& file, const QString& name, const char* bytes, qint64 size, qint64 at) {
+    while (size > 0) {
+        const ssize_t written = ::pwrite(file.get(), bytes, static_cast<size_t>(size), at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) throw writeFailure(name, written < 0 ? errno : ENOSPC);
+        bytes += written;
+        at += written;
+        size -= written;
     }
 }
 
-// Reads the copy back from its file and compares it with the locked source byte by byte: a copy
-// that passes is exactly the picture the source showed, so it is as sound as the database was.
-// Progress counts the second half of the work.
-void requireSameBytes(const QString& source, const QString& copy, qint64 pages, const Progress& progress) {
-    // Two buffers used over and over: a new one for every chunk costs more than the reading.
-    constexpr qint64 kChunk = 4 * 1024 * 1024;
-    std::vector<char> original(kChunk);
-    std::vector<char> copied(kChunk);
-    QFile from(source);
-    QFile to(copy);
+// Copies the locked file and reads every piece of the copy back as soon as it is written, comparing
+// it with the piece of the database while both are still in the processor's cache: a copy that
+// passes is exactly the picture the database showed, so it is as sound as the database was.
+void copyAndCompare(const QString& source, const QString& target, const Progress& progress) {
+    const Descriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!from.isOpen() || ::fstat(from.get(), &info) != 0) {
+        throw failure(SQLITE_IOERR_READ,
+                      QStringLiteral("Impossibile leggere il database \"%1\".").arg(source));
+    }
+    const Descriptor to(
+        ::open(QFile::encodeName(target).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!to.isOpen()) throw writeFailure(target, errno);
+    ::posix_fadvise(from.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     const auto mismatch = [&] {
         return failure(
             SQLITE_CORRUPT,
-            QStringLiteral("La copia \"%1\" non corrisponde al database \"%2\".").arg(copy, source));
+            QStringLiteral("La copia \"%1\" non corrisponde al database \"%2\".").arg(target, source));
     };
-    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::ReadOnly) || from.size() != to.size())
-        throw mismatch();
-    const qint64 size = from.size();
+    std::vector<char> original(kBackupChunk);
+    std::vector<char> copied(kBackupChunk);
+    const qint64 size = info.st_size;
     for (qint64 at = 0; at < size;) {
-        const qint64 read = from.read(original.data(), kChunk);
-        if (read <= 0 || to.read(copied.data(), kChunk) != read) throw mismatch();
-        if (at == 0) forgetCounters(original.data(), copied.data(), read);
-        if (std::memcmp(original.data(), copied.data(), static_cast<size_t>(read)) != 0) throw mismatch();
+        const ssize_t read =
+            ::pread(from.get(), original.data(), static_cast<size_t>(std::min(kBackupChunk, size - at)), at);
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) throw mismatch();
+        writeAll(to, target, original.data(), read, at);
+        if (::pread(to.get(), copied.data(), static_cast<size_t>(read), at) != read ||
+            std::memcmp(original.data(), copied.data(), static_cast<size_t>(read)) != 0)
+            throw mismatch();
         at += read;
-        if (progress) progress(pages + pages * at / size, 2 * pages);
+        if (progress) progress(at, size);
+    }
+    if (::fdatasync(to.get()) != 0) {
+        throw failure(SQLITE_IOERR_FSYNC,
+                      QStringLiteral("Impossibile scrivere su disco il file \"%1\".").arg(target));
     }
 }
 
@@ -395,19 +432,16 @@ void backupDatabase(const QString& source, const QString& target, const Progress
     }
     try {
         auto from = openForMaintenance(source);
-        auto to = Connection::openFile(target, Connection::Access::Create, Connection::Reuse::Fresh);
-        // A new file that is removed on any failure needs neither a journal nor a flush per page.
-        to->exec(QStringLiteral("PRAGMA journal_mode = OFF"));
-        to->exec(QStringLiteral("PRAGMA synchronous = OFF"));
         if (progress) progress(0, 0);
         {
-            ReadLock lock(*from);
-            const qint64 pages = copyThroughBackup(*from, *to, progress);
-            to->close();
-            syncWithFolder(target);
-            requireSameBytes(source, target, pages, progress);
+            const ReadLock lock(*from);
+            if (usesWriteAheadLog(*from))
+                copyThroughBackup(*from, target, progress);
+            else
+                copyAndCompare(source, target, progress);
         }
         from->close();
+        syncToDevice(QFileInfo(target).absolutePath());
         requireReadableCopy(target);
     } catch (const DbError&) {
         removeWithJournal(target);
