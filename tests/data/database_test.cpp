@@ -189,6 +189,22 @@ TEST_F(MainDatabase, ClosedConnectionFailsCleanly) {
     EXPECT_THROW(set->moveNext(), DbError);
 }
 
+// A statement prepared by one connection stays cached with the engine's handle when the connection
+// closes and the handle waits for reuse; failing later under the next connection, it is reported.
+TEST_F(MainDatabase, AStatementFailingAfterItsHandleWasReusedIsReported) {
+    const QString select = QStringLiteral("select * from Banche");
+    m_db.reset();
+    data::Database::open(m_path)->openRecordset(select)->close();
+    data::Database::open(m_path)->execute(QStringLiteral("drop table Banche"));
+    auto again = data::Database::open(m_path);
+    try {
+        again->openRecordset(select);
+        ADD_FAILURE() << "a missing table was read";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.kind(), DbError::Kind::Damaged);
+    }
+}
+
 TEST(LogDatabase, PasswordIsChecked) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log/deb.mdb"));

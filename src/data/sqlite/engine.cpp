@@ -122,12 +122,9 @@ QByteArray fileIdentity(const QString& path) {
            QByteArray::number(static_cast<qulonglong>(info.st_ino));
 }
 
-class SqliteConnection;
-
 class SqliteStatement : public EngineStatement {
 public:
-    SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement)
-        : m_connection(connection), m_statement(statement) {}
+    SqliteStatement(const QString& path, sqlite3_stmt* statement) : m_path(path), m_statement(statement) {}
     ~SqliteStatement() override { sqlite3_finalize(m_statement); }
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(m_statement); }
@@ -149,7 +146,9 @@ public:
     QString sql() const override { return QString::fromUtf8(sqlite3_sql(m_statement)); }
 
 private:
-    SqliteConnection& m_connection;
+    // The file, for messages. Not the connection that prepared the statement: a cached statement
+    // goes on with the handle into the pool and to the next connection, and the first one is gone.
+    QString m_path;
     sqlite3_stmt* m_statement;
 };
 
@@ -226,7 +225,8 @@ bool SqliteStatement::step() {
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw m_connection.failure(rc, sql());
+    sqlite3* db = sqlite3_db_handle(m_statement);
+    throw engineFailure(sqlite3_extended_errcode(db), engineMessage(db, rc), m_path, sql());
 }
 
 QVariant SqliteStatement::value(int column) const {
@@ -346,7 +346,7 @@ std::unique_ptr<EngineStatement> SqliteConnection::prepare(const QString& sql) {
         throw DbError(DbError::Kind::Syntax, DbError::SyntaxNumber,
                       QStringLiteral("L'istruzione SQL deve essere una sola. (%1)").arg(sql));
     }
-    return std::make_unique<SqliteStatement>(*this, prepared);
+    return std::make_unique<SqliteStatement>(m_path, prepared);
 }
 
 QList<QVariantList> SqliteConnection::rows(const QString& sql, const QVariantList& parameters) {
