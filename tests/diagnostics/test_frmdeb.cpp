@@ -137,6 +137,7 @@ TEST_F(LogViewer, ChangesAreSavedAndRefuseTheOtherActionsUntilThen) {
     auto viewer = open();
     QLineEdit* nota = field(*viewer, "txtNota");
     nota->setFocus();
+    QTest::keyClick(nota, Qt::Key_End);
     QTest::keyClicks(nota, QStringLiteral(" rivista"));
     const QString notSaved = QStringLiteral("I dati non sono stati salvati. Salvare prima di ");
     const struct {
@@ -180,15 +181,20 @@ TEST_F(LogViewer, ReadDbLogShowsTheRealViewerModallyUntilItIsClosed) {
     Deb::instance().setLogViewer(&frmDeb::showModal);
     QString shownPosition;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
+    // Looks for the viewer until it is up, since nothing returns before it is closed.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* viewer = qobject_cast<frmDeb*>(window);
             if (!viewer || !viewer->isVisible()) continue;
+            closer.stop();
             shownPosition = position(*viewer);
             modal = viewer->isModal();
             viewer->close();
         }
     });
+    closer.start();
     Deb::instance().ReadDbLog(QString());
     EXPECT_EQ(shownPosition, QStringLiteral("Log Record N°1 di 3"));
     EXPECT_TRUE(modal);
