@@ -99,7 +99,7 @@ frmDeb::frmDeb(const QString& databasePath, QWidget* parent)
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
     column->addStretch();
-    resize(560, 340);
+    resize(640, 330);
 }
 
 frmDeb::~frmDeb() = default;

@@ -145,7 +145,7 @@ QSize ImageToolbar::sizeHint() const {
     const ImageButton* first = m_buttons.first();
     const ImageButton* last = m_buttons.last();
     int width = last->geometry().right() + 1 + first->x();
-    if (m_trailing) width += m_trailing->sizeHint().width() + kMarginPixels;
+    if (m_trailing) width += trailingSize().width() + kMarginPixels;
     return {width, first->y() * 2 + first->height()};
 }
 
@@ -194,9 +194,14 @@ QPixmap ImageToolbar::pictureOf(const QList<QPixmap>& list, int index) const {
     return p.isNull() ? missingPicture(index) : p;
 }
 
+QSize ImageToolbar::trailingSize() const {
+    // A box given a fixed width keeps it, whatever its own hint says.
+    return m_trailing->sizeHint().expandedTo(m_trailing->minimumSize()).boundedTo(m_trailing->maximumSize());
+}
+
 void ImageToolbar::placeTrailing() {
     if (!m_trailing) return;
-    const QSize hint = m_trailing->sizeHint();
+    const QSize hint = trailingSize();
     m_trailing->setGeometry(width() - hint.width() - kMarginPixels, (height() - hint.height()) / 2,
                             hint.width(), hint.height());
 }

@@ -75,6 +75,7 @@ private:
     void connectButton(ImageButton* button, int index);
     void showPicture(int index, const QList<QPixmap>& list);
     QPixmap pictureOf(const QList<QPixmap>& list, int index) const;
+    QSize trailingSize() const;
     void placeTrailing();
 
     QList<QPixmap> m_ilstNorm;

@@ -91,6 +91,10 @@ TEST_F(LogViewer, MovesKeepToTheEndsAndTheFieldsShowTheRecord) {
     auto viewer = open();
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
     EXPECT_EQ(position(*viewer), QStringLiteral("Log Record N°1 di 5"));
+    // The whole position text shows inside the toolbar panel.
+    EXPECT_TRUE(viewer->findChild<QWidget*>(QStringLiteral("Frame10"))
+                    ->rect()
+                    .contains(field(*viewer, "txtRecords")->geometry()));
     EXPECT_EQ(field(*viewer, "txtClasse")->text(), QStringLiteral("cls1"));
     EXPECT_EQ(field(*viewer, "txtDataOra")->text(), QStringLiteral("050703 14.05.09"));
     EXPECT_EQ(field(*viewer, "txtRoutine")->text(), QStringLiteral("frmX.Routine"));
