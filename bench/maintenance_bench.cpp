@@ -120,15 +120,6 @@ void Compaction(benchmark::State& state) {
 
 }  // namespace
 
-// Built, and read into the system's cache, before any timing starts.
-const bool kArchiveReady = [] {
-    QFile file(largeArchive());
-    if (file.open(QIODevice::ReadOnly))
-        while (!file.read(16 * 1024 * 1024).isEmpty()) {
-        }
-    return true;
-}();
-
 BENCHMARK_CAPTURE(Command, Cp, "cp '%1' '%2'")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // The copy flushed to its device as well, as the backup does before it reports success.
 BENCHMARK_CAPTURE(Command, CpAndSync, "cp '%1' '%2' && sync '%2'")
@@ -139,4 +130,15 @@ BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(VacuumInto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Compaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-BENCHMARK_MAIN();
+// The archive is built, and read into the system's cache, before any timing starts; not while the
+// program's statics are made, since the shared archive's own may not be there yet.
+int main(int argc, char** argv) {
+    QFile file(largeArchive());
+    if (file.open(QIODevice::ReadOnly))
+        while (!file.read(16 * 1024 * 1024).isEmpty()) {
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

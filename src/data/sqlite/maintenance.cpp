@@ -28,6 +28,7 @@ namespace {
 // while it is read back and compared.
 constexpr int kBackupPagesPerStep = 1024;
 constexpr qint64 kBackupChunk = 256 * 1024;
+constexpr qint64 kWriteBehind = 8 * 1024 * 1024;
 // Rows of a table the repair copies with one statement; a range that meets damage is halved.
 constexpr qint64 kRepairRange = 4096;
 
@@ -217,6 +218,10 @@ void copyAndCompare(const QString& source, const QString& target, const Progress
             std::memcmp(original.data(), copied.data(), static_cast<size_t>(read)) != 0)
             throw mismatch();
         at += read;
+        // The device starts writing what is done while the copy goes on, so the flush at the end
+        // waits only for the last pieces.
+        if (at % kWriteBehind == 0)
+            ::sync_file_range(to.get(), at - kWriteBehind, kWriteBehind, SYNC_FILE_RANGE_WRITE);
         if (progress) progress(at, size);
     }
     if (::fdatasync(to.get()) != 0) {
