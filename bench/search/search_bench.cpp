@@ -4,6 +4,7 @@
 #include "benchmarkarchive.h"
 
 #include "app/frmhelp.h"
+#include "app/picklistquery.h"
 #include "data/connection.h"
 #include "data/sqlite/functions.h"
 #include "data/textfold.h"
@@ -199,6 +200,12 @@ void CustomerPickListOpens(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(CustomerPickListOpens)->Unit(benchmark::kMillisecond);
+
+void CustomerPickListRaw(benchmark::State& state) {
+    useArchive();
+    rawStatement(state, {app::pickListStatement(ui::customerPick()), {}});
+}
+BENCHMARK(CustomerPickListRaw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "app/frmhelp.h"
 
-#include "app/picklistmodel.h"
 #include "app/picklistquery.h"
 #include "data/database.h"
 #include "data/recordset.h"
+#include "ui/resultlistmodel.h"
 #include "ui/waitcursor.h"
 
 #include <QGuiApplication>
@@ -27,13 +27,16 @@ constexpr int pixels(int twips) {
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
 
+const QString kCode = QStringLiteral("CODICE");
+const QString kText = QStringLiteral("DESCRIZIONE");
+
 }  // namespace
 
 frmHelp::frmHelp(const ui::PickRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_request(request),
-      m_model(new PickListModel(this)),
+      m_model(new ui::ResultListModel({QString()}, this)),
       m_list(new QListView(this)) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QString());
@@ -57,13 +60,19 @@ void frmHelp::load() {
     placeOnScreen();
     m_result = {};
     const QString sql = pickListStatement(m_request);
-    auto database = data::openMainDatabase();
-    const auto records = database->openRecordset(sql);
-    // The list is in the order the user reads names in, whatever the engine's own sorting.
+    // The list only shows: one statement, its records read as it steps them.
+    const auto records = data::openMainDatabase()->openReadOnlyRecordset(sql);
+    std::vector<ui::ResultListModel::Row> rows;
+    rows.reserve(size_t(records->recordCount()));
+    for (int i = 0; i < records->recordCount(); ++i)
+        rows.push_back({records->valueAt(i, kCode).toString(), {records->valueAt(i, kText).toString()}});
+    // The list is in the order the user reads names in, whatever the engine's own sorting; equal
+    // names keep the statement's order.
     const bool byText =
         !m_request.QryOrder.isEmpty() &&
         m_request.QryOrder.trimmed().compare(m_request.QryListField, Qt::CaseInsensitive) == 0;
-    m_model->load(*records, byText);
+    if (byText) m_model->sort(0);
+    m_model->setRows(std::move(rows));
 }
 
 void frmHelp::placeOnScreen() {
@@ -85,7 +94,7 @@ bool frmHelp::eventFilter(QObject* watched, QEvent* event) {
 
 void frmHelp::choose(const QModelIndex& index) {
     if (!index.isValid()) return;
-    m_result.QrySelected = index.data(PickListModel::CodeRole);
+    m_result.QrySelected = index.data(ui::ResultListModel::KeyRole);
     m_result.QryText = index.data(Qt::DisplayRole).toString();
     accept();
 }

@@ -7,9 +7,11 @@
 class QListView;
 class QModelIndex;
 
-namespace app {
+namespace ui {
+class ResultListModel;
+}
 
-class PickListModel;
+namespace app {
 
 // The pick-list: a small modal tool window listing one table's records by a descriptive column.
 // A double-click or Enter on a row chooses it and closes the window; closing it otherwise chooses
@@ -35,7 +37,7 @@ private:
 
     ui::PickRequest m_request;
     ui::PickResult m_result;
-    PickListModel* m_model;
+    ui::ResultListModel* m_model;
     QListView* m_list;
 };
 

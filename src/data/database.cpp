@@ -30,7 +30,12 @@ Database::~Database() = default;
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, const QVariantList& params) {
     m_connection->checkOpen();
-    return std::unique_ptr<Recordset>(new Recordset(m_connection, sql, params));
+    return std::unique_ptr<Recordset>(new Recordset(m_connection, sql, params, Recordset::Access::Updatable));
+}
+
+std::unique_ptr<Recordset> Database::openReadOnlyRecordset(const QString& sql, const QVariantList& params) {
+    m_connection->checkOpen();
+    return std::unique_ptr<Recordset>(new Recordset(m_connection, sql, params, Recordset::Access::ReadOnly));
 }
 
 int Database::execute(const QString& sql, const QVariantList& params) {

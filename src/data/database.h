@@ -34,6 +34,9 @@ public:
     // A record set on a select statement. A select of columns of a single table (no join, group,
     // aggregate, distinct or union) is updatable; any other statement gives a read-only set.
     std::unique_ptr<Recordset> openRecordset(const QString& sql, const QVariantList& params = {});
+    // A read-only set for lists that only show records: the statement runs once and its records are
+    // held as it steps them, where an updatable set would read each row again by its key.
+    std::unique_ptr<Recordset> openReadOnlyRecordset(const QString& sql, const QVariantList& params = {});
     // Runs a statement that returns no records; returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, converted like a record set value; null when no row.

@@ -40,8 +40,9 @@ QString placeholders(qsizetype count) {
 
 }  // namespace
 
-Recordset::Recordset(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params)
-    : m_connection(std::move(connection)), m_sql(sql), m_params(params) {
+Recordset::Recordset(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params,
+                     Access access)
+    : m_connection(std::move(connection)), m_sql(sql), m_params(params), m_access(access) {
     open();
     moveFirst();
 }
@@ -56,7 +57,9 @@ void Recordset::open() {
         throw DbError(DbError::Kind::Syntax, DbError::SyntaxNumber,
                       QStringLiteral("Un record set richiede un'istruzione SELECT. (%1)").arg(m_sql));
     }
-    m_key = translation.updatable ? m_connection->catalogue().keyColumn(translation.table) : QString();
+    m_key = m_access == Access::Updatable && translation.updatable
+                ? m_connection->catalogue().keyColumn(translation.table)
+                : QString();
     m_updatable = !m_key.isEmpty();
     if (m_updatable) {
         m_table = translation.table;

@@ -99,7 +99,10 @@ public:
 
 private:
     friend class Database;
-    Recordset(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params);
+    // Updatable: updatable where the statement allows it.
+    enum class Access { Updatable, ReadOnly };
+    Recordset(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params,
+              Access access);
 
     using Row = std::vector<QVariant>;
     // A record of the set: its key (a counter for read-only sets), the values it is ordered by and,
@@ -155,6 +158,7 @@ private:
     std::shared_ptr<Connection> m_connection;
     QString m_sql;
     QVariantList m_params;
+    Access m_access;
     bool m_open = true;
     bool m_updatable = false;
     QString m_table;

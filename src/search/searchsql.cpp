@@ -12,7 +12,7 @@ namespace search {
 void forEachRecord(const SearchStatement& statement,
                    const std::function<void(const data::Recordset&, int)>& read) {
     const auto db = data::openMainDatabase();
-    const auto records = db->openRecordset(statement.sql, statement.params);
+    const auto records = db->openReadOnlyRecordset(statement.sql, statement.params);
     for (int i = 0; i < records->recordCount(); ++i) read(*records, i);
     db->close();
 }

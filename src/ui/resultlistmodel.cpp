@@ -1,5 +1,7 @@
 #include "ui/resultlistmodel.h"
 
+#include "data/textfold.h"
+
 #include <QDate>
 #include <algorithm>
 
@@ -14,11 +16,12 @@ QString shown(const QVariant& value) {
     return value.toString();
 }
 
-// Nulls first, then by value: numbers and dates by their kind, text without regard to case.
+// Nulls first, then by value: numbers and dates by their kind, text as the program compares it
+// (case ignored, accented letters beside their letter), as the engine sorts it.
 bool less(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return shown(a).compare(shown(b), Qt::CaseInsensitive) < 0;
+        return data::textfold::compare(shown(a), shown(b)) < 0;
     return QVariant::compare(a, b) == QPartialOrdering::Less;
 }
 

@@ -8,10 +8,11 @@
 
 namespace ui {
 
-// The rows of a result list (a search's findings, a log's entries): read-only, one row per record
-// with a key and one value per column. Dates show as "dd/mm/yyyy", other values as their text; a
-// column sorts by its values (numbers as numbers, dates as dates, text without regard to case).
-// A sort, once asked for, applies again to every later set of rows.
+// The rows of a result list (a search's findings, a log's entries, a pick-list's records):
+// read-only, one row per record with a key and one value per column. Dates show as "dd/mm/yyyy",
+// other values as their text; a column sorts by its values (numbers as numbers, dates as dates,
+// text without regard to case with accented letters beside their letter), equal values keeping
+// their order. A sort, once asked for, applies again to every later set of rows.
 class ResultListModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
 #include "app/frmhelp.h"
 #include "app/picklistdialog.h"
-#include "app/picklistmodel.h"
 #include "app/picklistquery.h"
 
 #include "data/database.h"

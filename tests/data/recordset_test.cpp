@@ -258,6 +258,25 @@ TEST_F(RecordsetTest, JoinsAndAggregatesAreReadOnly) {
     EXPECT_EQ(rs->absolutePosition(), 1);
 }
 
+// A list that only shows records reads a table's rows once, typed as an updatable set types them,
+// and keeps them as read.
+TEST_F(RecordsetTest, ReadOnlySetsOfATableHoldTheirRowsAsRead) {
+    auto rs = m_db->openReadOnlyRecordset(
+        QStringLiteral("select fat_Numero as Numero, fat_Data, fat_Pagato from Fattura where fat_Numero > ? "
+                       "order by fat_Numero desc"),
+        {QStringLiteral("05-00012")});
+    EXPECT_FALSE(rs->isUpdatable());
+    EXPECT_TRUE(rs->table().isEmpty());
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->valueAt(0, QStringLiteral("numero")), QVariant(QStringLiteral("06-00001")));
+    EXPECT_EQ(rs->valueAt(1, QStringLiteral("fat_Data")), QVariant(QDate(2005, 3, 20)));
+    EXPECT_EQ(rs->valueAt(1, QStringLiteral("fat_Pagato")), QVariant(-1));
+    m_db->execute(QStringLiteral("delete from Fattura where fat_Numero = '06-00001'"));
+    EXPECT_EQ(rs->value(QStringLiteral("Numero")), QVariant(QStringLiteral("06-00001")));
+    EXPECT_EQ(failureOf([&] { rs->edit(); }), DbError::Kind::Other);
+    EXPECT_EQ(failureOf([&] { rs->addNew(); }), DbError::Kind::Other);
+}
+
 TEST_F(RecordsetTest, AliasedColumnsWriteToTheirTableColumns) {
     auto codes = m_db->openRecordset(QStringLiteral(
         "select IVA_Aliquota as ID , IVA_Descrizione as DESCRIZIONE from [IVA] order by IVA_Aliquota"));

@@ -59,4 +59,15 @@ TEST_F(ResultList, SortsByTheValuesAndKeepsTheSort) {
     EXPECT_EQ(column(2), (QStringList{"", "bianchi", "Rossi"}));
 }
 
+// Accented names sort beside their letter, as the engine orders them; equal names keep their order.
+TEST_F(ResultList, SortsAccentedNamesWithTheirLetter) {
+    model.sort(2);
+    model.setRows({{QStringLiteral("1"), {1, QVariant(), QStringLiteral("Zeta")}},
+                   {QStringLiteral("2"), {2, QVariant(), QStringLiteral("Àlfa")}},
+                   {QStringLiteral("3"), {3, QVariant(), QStringLiteral("alfa")}},
+                   {QStringLiteral("4"), {4, QVariant(), QStringLiteral("Èrre")}},
+                   {QStringLiteral("5"), {5, QVariant(), QStringLiteral("ALFA")}}});
+    EXPECT_EQ(column(2), (QStringList{"alfa", "ALFA", "Àlfa", "Èrre", "Zeta"}));
+}
+
 }  // namespace
