@@ -67,7 +67,7 @@ void registerScreens(MDIFatturazione& window) {
     screens.registerScreen(QStringLiteral("frmCercaAnagrafica"),
                            [] { return new registry::frmCercaAnagrafica; });
     for (const search::DocumentSearchKind* kind : search::documentSearchKinds())
-        screens.registerScreen(kind->screen, [kind] { return new search::DocumentSearch(*kind); });
+        screens.registerScreen(kind->screen(), [kind] { return new search::DocumentSearch(*kind); });
     screens.registerScreen(
         QStringLiteral("frmArticoli"), [] { return new tables::frmArticoli; }, ui::Placement::Top);
     screens.registerScreen(

@@ -34,10 +34,10 @@ SearchStatement documentSearchStatement(const DocumentSearchKind& kind, const Do
                 "c.anag_Denominazione from [%2] as d left join Anagrafica as c "
                 "on c.anag_Contatore = d.fat_Codice_Cliente where ")
                 .arg(kDocumentLimit)
-                .arg(kind.table);
+                .arg(kind.table());
     QStringList conditions;
     if (!criteria.number.trimmed().isEmpty()) {
-        if (kind.numberMatch == NumberMatch::Whole) {
+        if (kind.numberMatch() == NumberMatch::Whole) {
             conditions << QStringLiteral("d.fat_Numero = ?");
             s.params << leadingValue(criteria.number);
         } else {
@@ -73,11 +73,11 @@ std::vector<FoundDocument> findDocuments(const DocumentSearchKind& kind, const D
 }
 
 QString documentListFormula(const DocumentSearchKind& kind, const QStringList& numbers) {
-    const QString field = QStringLiteral("{%1.fat_Numero} = ").arg(kind.printTable);
+    const QString field = QStringLiteral("{%1.fat_Numero} = ").arg(kind.printTable());
     QStringList terms;
     for (const QString& number : numbers) {
-        terms << field + (kind.numberMatch == NumberMatch::Whole ? leadingValue(number).toString()
-                                                                 : quotedFormulaText(number));
+        terms << field + (kind.numberMatch() == NumberMatch::Whole ? leadingValue(number).toString()
+                                                                   : quotedFormulaText(number));
     }
     return terms.join(QStringLiteral(" or "));
 }

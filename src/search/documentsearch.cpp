@@ -46,7 +46,7 @@ QString paidText(const QVariant& paid) {
 }  // namespace
 
 DocumentSearch::DocumentSearch(const DocumentSearchKind& kind, QWidget* parent)
-    : SearchScreen(kind.screen, kind.caption, kind.maximizeButton, kind.listName, kind.columns,
+    : SearchScreen(kind.screen(), kind.caption, kind.maximizeButton, kind.listName, kind.columns,
                    {QSize(kWidth, kHeight), kListMargin, kMinWidth}, parent),
       m_kind(kind) {
     buildCriteria();
@@ -175,13 +175,13 @@ void DocumentSearch::apriDocumento(int row) {
     if (number.isEmpty()) return;
     diagnostics::Trap trap{m_kind.openRoutine()};
     ui::Screens* screens = ui::Screens::instance();
-    const bool wasOpen = screens && screens->find(m_kind.editor);
+    const bool wasOpen = screens && screens->find(m_kind.editor());
     QWidget* editor = nullptr;
     trap.step([&] {
-        editor = screens ? screens->open(m_kind.editor) : nullptr;
+        editor = screens ? screens->open(m_kind.editor()) : nullptr;
         if (!editor)
             throw platform::Error(kCannotLoad,
-                                  QStringLiteral("Impossibile aprire la maschera ") + m_kind.editor);
+                                  QStringLiteral("Impossibile aprire la maschera ") + m_kind.editor());
     });
     if (!editor) return;
     bool found = false;
@@ -190,7 +190,7 @@ void DocumentSearch::apriDocumento(int row) {
         if (!records)
             throw platform::Error(kCannotLoad, QStringLiteral("Archivio della maschera non disponibile"));
         const QVariant key =
-            m_kind.numberMatch == NumberMatch::Whole ? leadingValue(number) : QVariant(number);
+            m_kind.numberMatch() == NumberMatch::Whole ? leadingValue(number) : QVariant(number);
         found = records->findFirst(QStringLiteral("fat_Numero = ?"), {key});
     });
     if (!found) {
@@ -203,7 +203,7 @@ void DocumentSearch::apriDocumento(int row) {
             window->mdiArea()->setActiveSubWindow(window);
         return;
     }
-    screens->open(m_kind.editor);
+    screens->open(m_kind.editor());
     if (m_kind.hideAfterOpening) hideScreen();
 }
 

@@ -14,18 +14,15 @@ const QStringList kThreeColumns = {QStringLiteral("Numero"), QStringLiteral("Dat
 const DocumentSearchKind& invoiceSearch() {
     static const DocumentSearchKind kind = [] {
         DocumentSearchKind k;
-        k.screen = QStringLiteral("frmCercaFattura");
+        k.document = &documents::invoiceKind();
         k.caption = QStringLiteral("Cerca Fattura");
         k.searchRoutine = QStringLiteral("TrovaFatture");
         k.customerTooltip = QStringLiteral("Elenco dei clienti");
         k.listName = QStringLiteral("lvwFatture");
         k.columns = kFiveColumns;
         k.notFound = QStringLiteral("Nessuna fattura trovata con le caratteristiche specificate");
-        k.table = QStringLiteral("Fattura");
-        k.printTable = QStringLiteral("fattura");
         k.printTemplate = QStringLiteral("listafat.rpt");
         k.printTitle = QStringLiteral("Lista Fatture");
-        k.editor = QStringLiteral("frmFattura");
         k.editorNotFound = QStringLiteral("Impossibile trovare la fattura selezionata.");
         return k;
     }();
@@ -35,17 +32,14 @@ const DocumentSearchKind& invoiceSearch() {
 const DocumentSearchKind& deliveryNoteSearch() {
     static const DocumentSearchKind kind = [] {
         DocumentSearchKind k = invoiceSearch();
-        k.screen = QStringLiteral("frmCercaDDT");
+        k.document = &documents::deliveryNoteKind();
         k.caption = QStringLiteral("Cerca DDT");
         k.maximizeButton = false;
         k.searchRoutine = QStringLiteral("TrovaDDT");
         k.columns = kThreeColumns;
         k.rowPicture = false;
         k.notFound = QStringLiteral("Nessuna DDT trovata con le caratteristiche specificate");
-        k.table = QStringLiteral("DDT");
-        k.printTable = QStringLiteral("DDT");
         k.printTemplate = QStringLiteral("listaDDT.rpt");
-        k.editor = QStringLiteral("frmDDT");
         k.editorNotFound = QStringLiteral("Impossibile trovare la DDT selezionata.");
         return k;
     }();
@@ -55,7 +49,7 @@ const DocumentSearchKind& deliveryNoteSearch() {
 const DocumentSearchKind& quoteSearch() {
     static const DocumentSearchKind kind = [] {
         DocumentSearchKind k = invoiceSearch();
-        k.screen = QStringLiteral("frmCercaPreventivo");
+        k.document = &documents::quoteKind();
         k.caption = QStringLiteral("Cerca preventivo");
         k.searchRoutine = QStringLiteral("TrovaPreventivi");
         k.customerTooltip = QStringLiteral("Elenco Clienti");
@@ -63,12 +57,8 @@ const DocumentSearchKind& quoteSearch() {
         k.columns = kThreeColumns;
         k.sortOnHeaderClick = true;
         k.notFound = QStringLiteral("Nessun preventivo trovato con le caratteristiche specificate");
-        k.table = QStringLiteral("Preventivo");
-        k.numberMatch = NumberMatch::Whole;
-        k.printTable = QStringLiteral("preventivo");
         k.printTemplate = QStringLiteral("listapreventivi.rpt");
         k.printTitle = QStringLiteral("Lista preventivi");
-        k.editor = QStringLiteral("frmPreventivo");
         k.editorNotFound = QStringLiteral("Impossibile trovare il preventivo selezionato.");
         k.hideAfterOpening = false;
         return k;
@@ -79,16 +69,13 @@ const DocumentSearchKind& quoteSearch() {
 const DocumentSearchKind& creditNoteSearch() {
     static const DocumentSearchKind kind = [] {
         DocumentSearchKind k = invoiceSearch();
-        k.screen = QStringLiteral("frmCercaNotaCredito");
+        k.document = &documents::creditNoteKind();
         k.caption = QStringLiteral("Cerca Nota di Credito");
         k.searchRoutine = QStringLiteral("TrovaNoteCredito");
         k.listName = QStringLiteral("lvwNotaCredito");
         k.notFound = QStringLiteral("Nessuna NotaCredito trovata con le caratteristiche specificate");
-        k.table = QStringLiteral("NotaCredito");
-        k.printTable = QStringLiteral("NotaCredito");
         k.printTemplate = QStringLiteral("listaNotaCredito.rpt");
         k.printTitle = QStringLiteral("Lista Nota di Credito");
-        k.editor = QStringLiteral("frmNotaCredito");
         k.editorNotFound = QStringLiteral("Impossibile trovare la NotaCredito selezionata.");
         return k;
     }();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/documentkind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,8 +15,10 @@ enum class NumberMatch { Pattern, Whole };
 // Everything that makes one document search differ from another: one search screen, driven by
 // this table.
 struct DocumentSearchKind {
+    // The kind searched: its tables, its editor, the search screen's name and how it numbers.
+    const documents::DocumentKind* document = nullptr;
+
     // The screen.
-    QString screen;   // object name and first part of every routine label
     QString caption;  // skinned caption bar
     bool maximizeButton = true;
     QString searchRoutine;    // "TrovaFatture"
@@ -28,22 +32,29 @@ struct DocumentSearchKind {
     bool sortOnHeaderClick = false;
     QString notFound;
 
-    // The search.
-    QString table;
-    NumberMatch numberMatch = NumberMatch::Pattern;
-
     // The list print.
-    QString printTable;  // as the selection formula names it: "{fattura.fat_Numero}"
     QString printTemplate;
     QString printTitle;
 
     // Opening a listed document.
-    QString editor;
     QString editorNotFound;
     bool hideAfterOpening = true;
 
+    // Object name and first part of every routine label: "frmCercaFattura".
+    const QString& screen() const { return document->searchScreen; }
+    // The header table searched.
+    const QString& table() const { return document->headerTable; }
+    NumberMatch numberMatch() const {
+        return document->numberType == documents::NumberType::Integer ? NumberMatch::Whole
+                                                                      : NumberMatch::Pattern;
+    }
+    // The table as the list print's selection formula names it: "{fattura.fat_Numero}".
+    const QString& printTable() const { return document->print.selectionTable; }
+    // The screen that opens a listed document.
+    const QString& editor() const { return document->screen; }
+
     // "frmCercaFattura.TrovaFatture".
-    QString routineLabel(const QString& routine) const { return screen + QLatin1Char('.') + routine; }
+    QString routineLabel(const QString& routine) const { return screen() + QLatin1Char('.') + routine; }
     // The label of a double-click on the list.
     QString openRoutine() const { return routineLabel(listName + QStringLiteral("_dblClick")); }
 };

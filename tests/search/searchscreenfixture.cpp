@@ -47,7 +47,7 @@ SearchScreenFixture::SearchScreenFixture() {
     screens.registerScreen(QStringLiteral("frmCercaAnagrafica"),
                            [] { return new registry::frmCercaAnagrafica; });
     for (const search::DocumentSearchKind* kind : search::documentSearchKinds())
-        screens.registerScreen(kind->screen, [kind] { return new search::DocumentSearch(*kind); });
+        screens.registerScreen(kind->screen(), [kind] { return new search::DocumentSearch(*kind); });
     area.resize(1100, 800);
     area.show();
     area.activateWindow();
