@@ -2,25 +2,11 @@
 #include "documents/linerules.h"
 
 #include "documentsfixture.h"
-
-#include <QMap>
+#include "mapline.h"
 
 using namespace documents;
 using documents_test::DocumentsFixture;
-
-namespace {
-
-class Line final : public LineCells {
-public:
-    Line(std::initializer_list<std::pair<const LineColumn, QVariant>> cells) : m_cells(cells) {}
-    QVariant value(LineColumn column) const override { return m_cells.value(column); }
-    void setValue(LineColumn column, const QVariant& value) override { m_cells[column] = value; }
-
-private:
-    QMap<LineColumn, QVariant> m_cells;
-};
-
-}  // namespace
+using documents_test::Line;
 
 class ArticleCode : public DocumentsFixture {};
 
