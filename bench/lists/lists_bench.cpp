@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -133,12 +132,3 @@ void BatchPrint101InvoicesToPdf(benchmark::State& state) {
 BENCHMARK(BatchPrint101InvoicesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
