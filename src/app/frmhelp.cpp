@@ -60,18 +60,13 @@ void frmHelp::load() {
     placeOnScreen();
     m_result = {};
     const QString sql = pickListStatement(m_request);
-    // The list only shows: one statement, its records read as it steps them.
+    // The list only shows: one statement, its records read as it steps them, in its order (the
+    // engine orders text as the program compares it, accented letters beside their letter).
     const auto records = data::openMainDatabase()->openReadOnlyRecordset(sql);
     std::vector<ui::ResultListModel::Row> rows;
     rows.reserve(size_t(records->recordCount()));
     for (int i = 0; i < records->recordCount(); ++i)
         rows.push_back({records->valueAt(i, kCode).toString(), {records->valueAt(i, kText).toString()}});
-    // The list is in the order the user reads names in, whatever the engine's own sorting; equal
-    // names keep the statement's order.
-    const bool byText =
-        !m_request.QryOrder.isEmpty() &&
-        m_request.QryOrder.trimmed().compare(m_request.QryListField, Qt::CaseInsensitive) == 0;
-    if (byText) m_model->sort(0);
     m_model->setRows(std::move(rows));
 }
 

@@ -20,12 +20,28 @@ QString withoutMarks(const QString& folded) {
     return base;
 }
 
-unsigned char lowerAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+// Text of ASCII letters only, in bytes or in UTF-16 units, which compares without folding.
+template <typename Unit>
+bool isAscii(const Unit* text, qsizetype length) {
+    return std::none_of(text, text + length, [](Unit c) { return static_cast<unsigned>(c) >= 0x80; });
 }
 
-bool isAscii(const char* text, int length) {
-    return std::none_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) & 0x80; });
+template <typename Unit>
+unsigned lowerAscii(Unit c) {
+    const auto u = static_cast<unsigned>(c);
+    return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
+}
+
+// What compare() answers for two ASCII texts.
+template <typename Unit>
+int compareAscii(const Unit* a, qsizetype lengthA, const Unit* b, qsizetype lengthB) {
+    const qsizetype common = std::min(lengthA, lengthB);
+    for (qsizetype i = 0; i < common; ++i) {
+        const unsigned ca = lowerAscii(a[i]);
+        const unsigned cb = lowerAscii(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return (lengthA > lengthB) - (lengthA < lengthB);
 }
 
 // One pattern element of like(): a literal, a one-of-a-set or a single wildcard.
@@ -51,6 +67,8 @@ QString fold(QStringView text) {
 }
 
 int compare(QStringView a, QStringView b) {
+    if (isAscii(a.utf16(), a.size()) && isAscii(b.utf16(), b.size()))
+        return compareAscii(a.utf16(), a.size(), b.utf16(), b.size());
     const QString foldedA = fold(a);
     const QString foldedB = fold(b);
     if (foldedA == foldedB) return 0;
@@ -59,15 +77,7 @@ int compare(QStringView a, QStringView b) {
 }
 
 int compareUtf8(const char* a, int lengthA, const char* b, int lengthB) {
-    if (isAscii(a, lengthA) && isAscii(b, lengthB)) {
-        const int common = std::min(lengthA, lengthB);
-        for (int i = 0; i < common; ++i) {
-            const unsigned char ca = lowerAscii(static_cast<unsigned char>(a[i]));
-            const unsigned char cb = lowerAscii(static_cast<unsigned char>(b[i]));
-            if (ca != cb) return ca < cb ? -1 : 1;
-        }
-        return sign(lengthA - lengthB);
-    }
+    if (isAscii(a, lengthA) && isAscii(b, lengthB)) return compareAscii(a, lengthA, b, lengthB);
     return compare(QString::fromUtf8(a, lengthA), QString::fromUtf8(b, lengthB));
 }
 

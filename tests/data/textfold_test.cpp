@@ -24,15 +24,19 @@ TEST(TextFold, SortsAccentedLettersBesideTheirBaseLetter) {
                                   QStringLiteral("b"), QStringLiteral("Bz"), QStringLiteral("c")}));
 }
 
-TEST(TextFold, AsciiFastPathAgreesWithTheFullComparison) {
+// Without accents the full comparison is the case-folded text's: both fast paths must give it.
+TEST(TextFold, AsciiFastPathsAgreeWithTheFullComparison) {
     const QStringList words = {QStringLiteral("abc"),  QStringLiteral("ABD"), QStringLiteral("ab"),
                                QStringLiteral("Zeta"), QStringLiteral("_x"),  QStringLiteral("05-00012"),
-                               QStringLiteral("")};
+                               QStringLiteral("[Z]"),  QStringLiteral("")};
     for (const QString& a : words) {
         for (const QString& b : words) {
+            const int folded = a.toCaseFolded().compare(b.toCaseFolded());
+            const int expected = (folded > 0) - (folded < 0);
             const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-            EXPECT_EQ(compareUtf8(ua.constData(), ua.size(), ub.constData(), ub.size()), compare(a, b))
+            EXPECT_EQ(compareUtf8(ua.constData(), ua.size(), ub.constData(), ub.size()), expected)
                 << a.toStdString() << " vs " << b.toStdString();
+            EXPECT_EQ(compare(a, b), expected) << a.toStdString() << " vs " << b.toStdString();
         }
     }
 }
