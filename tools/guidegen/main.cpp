@@ -66,6 +66,78 @@ void styleTables(QTextFrame* frame) {
     }
 }
 
+bool isHeading(const QTextBlock& block) {
+    return block.isValid() && block.blockFormat().headingLevel() > 0;
+}
+
+// Makes the block start a new page.
+void breakBefore(const QTextBlock& block) {
+    QTextCursor cursor(block);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+}
+
+// Makes the table start a new page with the paragraph that introduces it and its heading.
+void breakBefore(QTextTable* table) {
+    QTextCursor before = table->firstCursorPosition();
+    if (!before.movePosition(QTextCursor::PreviousBlock) || before.currentTable()) {
+        QTextTableFormat format = table->format();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table->setFormat(format);
+        return;
+    }
+    const QTextBlock introduction = before.block();
+    breakBefore(!isHeading(introduction) && isHeading(introduction.previous()) ? introduction.previous()
+                                                                               : introduction);
+}
+
+// Every paragraph whole on one page, and every heading on the page of what follows it: a paragraph
+// a page break would cut, or a heading it would part, starts the next page instead, and so does a
+// table shorter than a page whose cell a page break would cut or that it would part from its
+// introduction, with that introduction. A page draws every line
+// of a paragraph it shows part of, the clip only hiding them, so the lines of a cut paragraph would stand
+// twice in the PDF's text.
+void keepParagraphsWhole(QTextDocument& doc) {
+    const qreal pageHeight = doc.pageSize().height();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const auto page = [&](qreal y) { return int(y / pageHeight); };
+    doc.pageCount();  // lays the whole document out, which reading a block's place does not
+    QTextBlock previous;
+    for (QTextBlock block = doc.begin(); block.isValid(); previous = block, block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const bool afterHeading = isHeading(previous);
+        QTextTable* table = QTextCursor(block).currentTable();
+        const bool opensTable = table && previous.isValid() && !QTextCursor(previous).currentTable();
+        const bool parted = (afterHeading || opensTable) &&
+                            page(layout->blockBoundingRect(previous).top()) != page(box.top());
+        const bool cut = box.height() < pageHeight && page(box.top()) != page(box.bottom() - 1);
+        if (!parted && !cut) continue;
+        if (afterHeading) {
+            breakBefore(previous);
+        } else if (table) {
+            if (layout->frameBoundingRect(table).height() >= pageHeight) continue;
+            breakBefore(table);
+        } else {
+            breakBefore(block);
+        }
+        doc.pageCount();
+    }
+}
+
+// One page of the document. The lines are drawn only where they lie wholly inside the page: a line
+// that touches the page's edge from outside belongs to the neighbouring page.
+void drawPage(QTextDocument& doc, QPainter& painter, int index, const QSizeF& page) {
+    const QRectF area(0, index * page.height(), page.width(), page.height());
+    painter.save();
+    painter.translate(0, -area.top());
+    painter.setClipRect(area);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = area.adjusted(0, 1, 0, -1);
+    doc.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +175,7 @@ int main(int argc, char** argv) {
     const QSizeF page(paint.width(), paint.height() - footer);
     doc.setPageSize(page);
     doc.setDocumentMargin(0);
+    keepParagraphsWhole(doc);
 
     QPainter painter(&pdf);
     QFont small = body;
@@ -110,10 +183,7 @@ int main(int argc, char** argv) {
     const int pages = doc.pageCount();
     for (int i = 0; i < pages; ++i) {
         if (i > 0) pdf.newPage();
-        painter.save();
-        painter.translate(0, -i * page.height());
-        doc.drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
-        painter.restore();
+        drawPage(doc, painter, i, page);
         painter.setPen(QPen(QColor(0xA8, 0xB8, 0xCA), 2));
         painter.drawLine(QPointF(0, paint.height() - footer * 0.7),
                          QPointF(page.width(), paint.height() - footer * 0.7));
