@@ -98,11 +98,6 @@ frmPrimaNota::frmPrimaNota(QWidget* parent)
     resize(960, 560);
 }
 
-// The grid goes first, while the screen its hooks call is still whole.
-frmPrimaNota::~frmPrimaNota() {
-    delete m_TDBGrid1;
-}
-
 void frmPrimaNota::load() {
     diagnostics::Trap trap{QStringLiteral("frmPrimaNota.Form_Load")};
     m_cboMese->addItems(monthNames());

@@ -23,7 +23,6 @@ class frmPrimaNota : public skin::SkinnedScreen {
     Q_OBJECT
 public:
     explicit frmPrimaNota(QWidget* parent = nullptr);
-    ~frmPrimaNota() override;
 
     ui::DataGrid* grid() const { return m_TDBGrid1; }
 

@@ -82,12 +82,6 @@ CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
     resize(m_parameters.natureColumn.isEmpty() ? 460 : 760, 380);
 }
 
-// The grid goes first, while the editor its hooks call is still whole: the window's own teardown
-// moves the focus and would otherwise have the grid try its pending row once more.
-CodeTableEditor::~CodeTableEditor() {
-    delete m_TDBGrid1;
-}
-
 void CodeTableEditor::AttivaSkin() {
     frame()->LoadSkin(this);
 }

@@ -20,7 +20,6 @@ class CodeTableEditor : public skin::SkinnedScreen {
     Q_OBJECT
 public:
     explicit CodeTableEditor(const CodeTableKind& kind, QWidget* parent = nullptr);
-    ~CodeTableEditor() override;
 
     // The launcher's parameters; an editor that has loaded keeps the table it loaded with.
     void setParameters(const CodeTableParameters& parameters) { m_parameters = parameters; }

@@ -64,12 +64,6 @@ frmArticoli::frmArticoli(QWidget* parent)
     resize(900, 520);
 }
 
-// The grid goes first, while the screen its hooks call is still whole: the window's own teardown
-// moves the focus and would otherwise have the grid try its pending row once more.
-frmArticoli::~frmArticoli() {
-    delete m_TDBGrid1;
-}
-
 void frmArticoli::load() {
     diagnostics::Trap trap{QStringLiteral("frmArticoli.Load")};
     trap.step([&] {

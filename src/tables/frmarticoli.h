@@ -19,7 +19,6 @@ class frmArticoli : public skin::SkinnedScreen {
     Q_OBJECT
 public:
     explicit frmArticoli(QWidget* parent = nullptr);
-    ~frmArticoli() override;
 
     ui::DataGrid* grid() const { return m_TDBGrid1; }
 
