@@ -82,7 +82,8 @@ ReportData ReportQuery::fetch(data::Database& database) const {
         result.addColumn(table->name, table->alias, column, int(i));
         names << QStringLiteral("c") + QString::number(i);
     }
-    const std::unique_ptr<data::Recordset> records = database.openRecordset(m_sql, m_params);
+    // A report only reads: one statement, its rows held as it steps them.
+    const std::unique_ptr<data::Recordset> records = database.openReadOnlyRecordset(m_sql, m_params);
     const int count = records->recordCount();
     result.rows.reserve(size_t(count));
     for (int r = 0; r < count; ++r) {
