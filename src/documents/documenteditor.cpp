@@ -308,7 +308,7 @@ QWidget* DocumentEditor::buildSideBoxes() {
     m_txtCopie = new QLineEdit(QStringLiteral("2"));
     m_txtCopie->setObjectName(QStringLiteral("txtCopie"));
     m_txtCopie->setFixedWidth(40);
-    m_txtCopie->installEventFilter(this);
+    if (m_kind.copiesHighlighted) ui::highlightOnFocus(m_txtCopie);
     print->addWidget(m_chkAnteprima, 0, 0, 1, 2);
     print->addWidget(label(QStringLiteral("Copie"), m_txtCopie), 1, 0);
     print->addWidget(m_txtCopie, 1, 1, Qt::AlignLeft);
@@ -423,9 +423,6 @@ void DocumentEditor::activated() {
 }
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_txtCopie && event->type() == QEvent::FocusIn && m_kind.copiesHighlighted)
-        ui::EvidenziaCampo(m_txtCopie);
-    if (watched == m_txtCopie && event->type() == QEvent::FocusOut) ui::RipristinaCampo(m_txtCopie);
     if (m_dateFields.contains(watched) && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only the user leaving the field counts, not a message box coming up over it.

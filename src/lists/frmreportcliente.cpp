@@ -50,6 +50,7 @@ frmReportCliente::frmReportCliente(ReportCliente funzione, const QString& titolo
         date->setMaxLength(10);
         date->setFixedWidth(90);
         date->installEventFilter(this);
+        ui::highlightOnFocus(date);
     }
 
     auto* grid = new QGridLayout;
@@ -98,13 +99,8 @@ void frmReportCliente::showEvent(QShowEvent* event) {
 }
 
 bool frmReportCliente::eventFilter(QObject* watched, QEvent* event) {
-    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-        if (event->type() == QEvent::FocusIn) ui::EvidenziaCampo(edit);
-        if (event->type() == QEvent::FocusOut) {
-            edit->setText(common::ControllaData(edit->text()));
-            ui::RipristinaCampo(edit);
-        }
-    }
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && event->type() == QEvent::FocusOut) edit->setText(common::ControllaData(edit->text()));
     return SkinnedScreen::eventFilter(watched, event);
 }
 

@@ -124,7 +124,7 @@ void frmImpostazione::buildFields() {
         edit->setObjectName(field.objectName);
         edit->setMaxLength(field.maxLength);
         if (field.maxLength <= 8) edit->setFixedWidth(fieldWidth(edit, field.maxLength));
-        if (field.highlighted) edit->installEventFilter(this);
+        if (field.highlighted) ui::highlightOnFocus(edit);
         if (field.digitsOnly)
             edit->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
@@ -192,14 +192,6 @@ void frmImpostazione::cmdRegistra_Click() {
 
 void frmImpostazione::Command1_Click() {
     ui::Screens::close(this);
-}
-
-bool frmImpostazione::eventFilter(QObject* watched, QEvent* event) {
-    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-        if (event->type() == QEvent::FocusIn) ui::EvidenziaCampo(edit);
-        if (event->type() == QEvent::FocusOut) ui::RipristinaCampo(edit);
-    }
-    return SkinnedScreen::eventFilter(watched, event);
 }
 
 }  // namespace tables

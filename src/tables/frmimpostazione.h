@@ -29,7 +29,6 @@ public:
 
 protected:
     void load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildFields();

@@ -1,6 +1,7 @@
 #include "ui/fieldhighlight.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -20,7 +21,27 @@ void setHighlighted(QWidget* field, bool highlighted) {
     field->setPalette(p);
 }
 
+// Watches one text box's focus for its look; goes with the box.
+class FocusLook final : public QObject {
+public:
+    explicit FocusLook(QLineEdit* field) : QObject(field), m_field(field) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) EvidenziaCampo(m_field);
+        if (event->type() == QEvent::FocusOut) RipristinaCampo(m_field);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_field;
+};
+
 }  // namespace
+
+void highlightOnFocus(QLineEdit* field) {
+    new FocusLook(field);
+}
 
 void EvidenziaCampo(QLineEdit* field) {
     field->setSelection(0, field->text().length());

@@ -12,5 +12,7 @@ void RipristinaCampo(QLineEdit* field);
 // The same for the text boxes of several lines.
 void EvidenziaCampo(QPlainTextEdit* field);
 void RipristinaCampo(QPlainTextEdit* field);
+// Gives a text box of a screen that does not bind it the same look whenever it has the focus.
+void highlightOnFocus(QLineEdit* field);
 
 }  // namespace ui

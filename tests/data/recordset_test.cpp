@@ -383,8 +383,9 @@ TEST_F(RecordsetTest, ALongSetMovesFindsAndCountsAcrossItsWindows) {
         ASSERT_TRUE(set->findFirst(QStringLiteral("anag_Contatore = ?"), {key}));
         EXPECT_EQ(set->absolutePosition(), position);
         set->moveNext();
-        if (position + 1 < expected.size())
+        if (position + 1 < expected.size()) {
             EXPECT_EQ(set->value(QStringLiteral("anag_Contatore")).toLongLong(), expected[position + 1]);
+        }
         set->moveTo(position);
         EXPECT_EQ(set->value(QStringLiteral("anag_Contatore")).toLongLong(), key);
     }

@@ -34,7 +34,9 @@ TEST(BatchPrint, CopiesFromOneToAHundred) {
     for (const auto& c : cases) {
         const BatchPlan plan = planBatch(interval("1", "1", QLatin1String(c.copies)));
         EXPECT_EQ(plan.refusal, c.refusal) << c.copies;
-        if (c.refusal.isEmpty()) EXPECT_EQ(plan.copies, c.accepted) << c.copies;
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(plan.copies, c.accepted) << c.copies;
+        }
     }
 }
 

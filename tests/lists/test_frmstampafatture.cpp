@@ -98,7 +98,7 @@ public:
     const reports::TextMeasurer& measurer() const override { return m_measurer; }
     void deliver(const reports::ReportJob& job) override {
         jobs.push_back(job.windowTitle);
-        if (jobs.size() == m_after)
+        if (static_cast<size_t>(jobs.size()) == m_after)
             if (auto* progress = m_screen->findChild<QProgressDialog*>(QStringLiteral("prgStampa")))
                 progress->cancel();
     }

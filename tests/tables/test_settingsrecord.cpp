@@ -30,10 +30,11 @@ TEST_F(SettingsRecordTest, NullColumnsReadAsEmptyTextAndFalse) {
     const SettingsValues values = readSettings(*db);
     for (const SettingsField& field : settingsFields()) {
         ASSERT_TRUE(values.contains(field.column)) << field.column.toStdString();
-        if (field.kind == SettingsField::Kind::Check)
+        if (field.kind == SettingsField::Kind::Check) {
             EXPECT_EQ(values.value(field.column), QVariant(false));
-        else if (stored(field.column).isNull())
+        } else if (stored(field.column).isNull()) {
             EXPECT_EQ(values.value(field.column), QVariant(QString())) << field.column.toStdString();
+        }
     }
 }
 
