@@ -14,11 +14,11 @@
 #include "ui/waitcursor.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QShortcut>
 #include <QTimer>
 
 namespace skin {
@@ -45,7 +45,44 @@ const ActionKey kActionKeys[] = {
     {"Ultimo (Ctrl+End)", QKeySequence(Qt::CTRL | Qt::Key_End)},
 };
 
+// Which action a key runs: 0 for none.
+int actionOfKey(const QKeyEvent& key) {
+    const QKeySequence typed(key.keyCombination());
+    for (int i = RecordScreen::New; i <= RecordScreen::Last; ++i)
+        if (!kActionKeys[i - RecordScreen::New].keys.isEmpty() &&
+            kActionKeys[i - RecordScreen::New].keys == typed)
+            return i;
+    return 0;
+}
+
 }  // namespace
+
+// The actions' keys belong to the screen while one of its widgets has the focus: before a text
+// field (which keeps Ctrl+Home for itself) and before the menu, whose entries use some of the same
+// keys (Ctrl+N, Ctrl+P) and would otherwise make both ambiguous, so that neither ran. It watches
+// the whole application, since it must see the key before the main window's own claim on it.
+class RecordScreen::ActionKeys : public QObject {
+public:
+    explicit ActionKeys(RecordScreen* screen) : QObject(screen), m_screen(screen) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !m_screen->isAncestorOf(widget)) return false;
+        const int action = actionOfKey(*static_cast<QKeyEvent*>(event));
+        if (action == 0) return false;
+        // Claiming the override turns the key into a key press, which runs the action here.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) m_screen->runAction(action);
+        return true;
+    }
+
+private:
+    RecordScreen* m_screen;
+};
 
 RecordScreen::RecordScreen(const QString& name, const QString& caption, const Texts& texts, QWidget* parent)
     : SkinnedScreen(name, caption, false, parent),
@@ -54,7 +91,7 @@ RecordScreen::RecordScreen(const QString& name, const QString& caption, const Te
     m_datPrimaryRs->setObjectName(QStringLiteral("datPrimaryRs"));
     connect(m_datPrimaryRs, &data::DataSource::currentChanged, this, &RecordScreen::showPosition);
     connect(m_datPrimaryRs, &data::DataSource::editModeChanged, this, &RecordScreen::showPosition);
-    addShortcuts();
+    new ActionKeys(this);
 }
 
 RecordScreen::~RecordScreen() = default;
@@ -77,16 +114,6 @@ void RecordScreen::PopolaToolBar(QPoint firstButtonTwips) {
     m_toolbar->PopolaToolBar();
     for (int i = New; i <= Last && i <= m_toolbar->count(); ++i)
         m_toolbar->button(i)->setToolTip(QString::fromUtf8(kActionKeys[i - New].tooltip));
-}
-
-void RecordScreen::addShortcuts() {
-    for (int i = New; i <= Last; ++i) {
-        const QKeySequence& keys = kActionKeys[i - New].keys;
-        if (keys.isEmpty()) continue;
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, i] { runAction(i); });
-    }
 }
 
 bool RecordScreen::openRecords(const QString& statement) {
@@ -120,27 +147,7 @@ bool RecordScreen::openRecords(const QString& statement) {
         }
     });
     watchActivation();
-    claimActionKeys();
     return true;
-}
-
-void RecordScreen::claimActionKeys() {
-    // A text field would keep Ctrl+Home and Ctrl+End for itself: the actions' keys go to the screen.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
-}
-
-bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence typed(key->keyCombination());
-        for (const ActionKey& action : kActionKeys)
-            if (!action.keys.isEmpty() && action.keys == typed) {
-                event->ignore();
-                return true;
-            }
-    }
-    return SkinnedScreen::eventFilter(watched, event);
 }
 
 void RecordScreen::closeLater() {

@@ -120,11 +120,9 @@ protected:
     bool writeRecord(diagnostics::Trap& trap);
     void tell(const QString& text) const;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addShortcuts();
-    void claimActionKeys();
+    class ActionKeys;
     void showPosition();
     void newRecord(diagnostics::Trap& trap);
     void search();

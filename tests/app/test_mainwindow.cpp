@@ -2,6 +2,7 @@
 #include "app/mdifatturazione.h"
 
 #include "data/database.h"
+#include "documents/documenteditor.h"
 #include "platform/appstate.h"
 #include "support/programfolderfixture.h"
 #include "support/scripteddialogs.h"
@@ -86,6 +87,36 @@ TEST_F(MainWindowTest, MenuShortcutsWorkWhileACellIsBeingTyped) {
     typeUnfinishedArticle(screen);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(m_window.screens().find(QStringLiteral("frmAnagrafica")));
+}
+
+// Ctrl+N and Ctrl+P are both menu entries and actions of the record screens: inside a record
+// screen its action runs, elsewhere the menu's entry.
+TEST_F(MainWindowTest, ARecordScreenTakesItsActionKeysBeforeTheMenu) {
+    m_db->execute(
+        QStringLiteral("insert into Fattura (fat_Numero, fat_Data, fat_Codice_Cliente) "
+                       "values ('26-00001', '2026-01-10', 1)"));
+    testing_support::ScriptedDialogs dialogs;  // after the window, which installs its own
+    m_window.entry(QStringLiteral("mnuFattureItem"))->trigger();
+    auto* editor =
+        qobject_cast<documents::DocumentEditor*>(m_window.screens().find(QStringLiteral("frmFattura")));
+    ASSERT_TRUE(editor);
+    QWidget* nota = editor->findChild<QWidget*>(QStringLiteral("txtNota"));
+    ASSERT_TRUE(nota);
+    nota->setFocus();
+    QTest::keyClick(nota, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(editor->editMode(), data::EditMode::Adding);
+    QTest::keyClick(nota, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("E' necessario salvare la fattura prima di stampare."));
+    EXPECT_FALSE(m_window.screens().find(QStringLiteral("frmNotaCredito")));
+    EXPECT_FALSE(m_window.screens().find(QStringLiteral("frmPreventivo")));
+
+    tables::frmArticoli* screen = articles();
+    ASSERT_TRUE(screen);
+    screen->grid()->view()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(m_window.screens().find(QStringLiteral("frmNotaCredito")));
+    m_window.area()->closeAllSubWindows();
 }
 
 TEST_F(MainWindowTest, EachScreenOpensAtItsOwnState) {
