@@ -8,7 +8,6 @@
 #include "skin/fonts.h"
 #include "skin/skinablebutton.h"
 
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -84,11 +83,7 @@ void frmAbout::showModal(QWidget* parent) {
                : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                    : QRect());
     box.move(over.center() - box.rect().center());
-    QEventLoop loop;
-    connect(&box, &frmAbout::closed, &loop, &QEventLoop::quit);
-    box.show();
-    box.activateWindow();
-    loop.exec();
+    box.showAndWait();
 }
 
 QStringList frmAbout::systemInfoPrograms() {
@@ -112,11 +107,6 @@ void frmAbout::cmdSysInfo_Click() {
     platform::dialogs().message(
         QStringLiteral("Le informazioni sul sistema non sono disponibili in questa fase"),
         platform::appState().TitoloApplicazione, platform::Icon::None, platform::Buttons::Ok);
-}
-
-void frmAbout::closeEvent(QCloseEvent* event) {
-    skin::SkinnedScreen::closeEvent(event);
-    Q_EMIT closed();
 }
 
 }  // namespace app

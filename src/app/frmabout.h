@@ -24,12 +24,8 @@ public:
     void cmdOK_Click();
     void cmdSysInfo_Click();
 
-Q_SIGNALS:
-    void closed();
-
 protected:
     void load() override;
-    void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace app

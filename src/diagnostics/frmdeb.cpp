@@ -8,8 +8,6 @@
 #include "skin/imagetoolbar.h"
 #include "ui/boundlineedit.h"
 
-#include <QCloseEvent>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,11 +110,7 @@ void frmDeb::showModal(const QString& databasePath) {
         database->close();
     }
     frmDeb viewer(databasePath);
-    QEventLoop loop;
-    connect(&viewer, &frmDeb::closed, &loop, &QEventLoop::quit);
-    viewer.show();
-    viewer.activateWindow();
-    loop.exec();
+    viewer.showAndWait();
 }
 
 void frmDeb::load() {
@@ -125,11 +119,6 @@ void frmDeb::load() {
     datPrimaryRs().setDatabaseName(m_databasePath);
     datPrimaryRs().setConnect(logConnect());
     if (openRecords(kStatement)) m_fields[kClasse]->setFocus(Qt::OtherFocusReason);
-}
-
-void frmDeb::closeEvent(QCloseEvent* event) {
-    skin::RecordScreen::closeEvent(event);
-    if (event->isAccepted()) Q_EMIT closed();
 }
 
 bool frmDeb::worthKeeping() const {

@@ -27,12 +27,8 @@ public:
     // The full path of the log database.
     const QString& p_Nome_Database() const { return m_databasePath; }
 
-Q_SIGNALS:
-    void closed();
-
 protected:
     void load() override;
-    void closeEvent(QCloseEvent* event) override;
 
     bool requiredFieldsFilled() const override { return true; }
     QString requiredFieldsMessage() const override { return {}; }

@@ -9,6 +9,8 @@
 #include "ui/waitcursor.h"
 
 #include <QAbstractScrollArea>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -142,6 +144,24 @@ void SkinnedScreen::backgroundMouseMove() {
         m_blnHover = false;
     }
     for (ImageToolbar* toolbar : findChildren<ImageToolbar*>()) toolbar->resetHover();
+}
+
+void SkinnedScreen::showAndWait() {
+    QEventLoop loop;
+    // A screen closed while it is being shown, before the loop runs, must not leave it waiting.
+    bool hasClosed = false;
+    connect(this, &SkinnedScreen::closed, &loop, [&] {
+        hasClosed = true;
+        loop.quit();
+    });
+    show();
+    activateWindow();
+    if (!hasClosed) loop.exec();
+}
+
+void SkinnedScreen::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) Q_EMIT closed();
 }
 
 }  // namespace skin

@@ -44,6 +44,13 @@ public:
     // A screen given a size keeps it when it is first shown; otherwise its layout decides.
     QSize sizeHint() const override;
 
+    // Shows the screen as a window of its own and returns once it has closed.
+    void showAndWait();
+
+Q_SIGNALS:
+    // The screen has closed (a close it refused does not count).
+    void closed();
+
 protected:
     // The screen's own loading; the skin is already laid out.
     virtual void load();
@@ -51,6 +58,7 @@ protected:
     virtual void activated();
 
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
