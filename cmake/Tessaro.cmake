@@ -1,23 +1,38 @@
 # Helpers that keep the layering of the source tree: a *_core library sees Qt Core and the
 # libraries it names, never Widgets; a *_ui library adds Widgets.
 #
+# Each library sees only the include folders of itself and of what it links (see tessaro_library).
 # The layer check (tests/layers) reads the manifest that tessaro_write_layers writes and names any
 # core library that includes a header of a library it does not link, or a screen header.
+
+include("${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake")
 
 function(tessaro_library name kind)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    # The library's include folder holds only its own headers, linked under their path below src/;
+    # a library and whoever links it see those folders and nothing else of the tree.
+    set(include_dir "${CMAKE_BINARY_DIR}/include/${name}")
+    file(REMOVE_RECURSE "${include_dir}")
     set(files "")
     foreach(source IN LISTS ARG_SOURCES)
         get_filename_component(path "${source}" ABSOLUTE)
         list(APPEND files "${path}")
+        if(path MATCHES "\\.h$")
+            file(RELATIVE_PATH header "${PROJECT_SOURCE_DIR}/src" "${path}")
+            get_filename_component(folder "${include_dir}/${header}" DIRECTORY)
+            file(MAKE_DIRECTORY "${folder}")
+            file(CREATE_LINK "${path}" "${include_dir}/${header}" SYMBOLIC)
+        endif()
     endforeach()
+    file(MAKE_DIRECTORY "${include_dir}")
+    target_include_directories(${name} PUBLIC "${include_dir}")
     if(kind STREQUAL "core")
         target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
     else()
         target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_LIBS})
     endif()
+    tessaro_use_pch(${name} ${kind})
     set_property(GLOBAL APPEND PROPERTY TESSARO_LIBRARIES ${name})
     set_property(GLOBAL PROPERTY TESSARO_${name}_KIND ${kind})
     set_property(GLOBAL PROPERTY TESSARO_${name}_FILES "${files}")
@@ -80,6 +95,7 @@ function(tessaro_test name)
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
     target_link_libraries(${name} PRIVATE test_support GTest::gtest ${ARG_LIBS})
+    tessaro_test_code(${name})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         # One variable only: a list here is split into separate properties and lost. The test

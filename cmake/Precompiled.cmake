@@ -1,0 +1,74 @@
+# Shared precompiled headers. Three carriers, one per kind of code, each compiles its headers once;
+# every library and test reuses the carrier of its kind instead of parsing Qt again for each file.
+#
+#   core  Qt Core and the standard library: the *_core libraries
+#   ui    core plus Qt Gui and Widgets: the *_ui libraries
+#   test  ui plus GoogleTest: the tests and their helper libraries
+#
+# A file must still include what it uses: a build with -DTESSARO_PCH=OFF is the check. Qt Test stays
+# out of the test carrier: each test executable defines its own QT_TESTCASE_BUILDDIR, and a header
+# compiled under another definition of a macro is refused.
+option(TESSARO_PCH "Compile with shared precompiled headers" ON)
+
+set(TESSARO_PCH_CORE
+    <algorithm> <array> <cmath> <functional> <memory> <optional> <utility> <vector>
+    <QByteArray> <QChar> <QCoreApplication> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash>
+    <QList> <QLocale> <QObject> <QPointer> <QRegularExpression> <QString> <QStringList> <QVariant>)
+set(TESSARO_PCH_UI
+    ${TESSARO_PCH_CORE}
+    <QApplication> <QComboBox> <QEvent> <QGridLayout> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel>
+    <QLineEdit> <QMdiArea> <QMdiSubWindow> <QPainter> <QTableView> <QVBoxLayout> <QWidget>)
+set(TESSARO_PCH_TEST ${TESSARO_PCH_UI} <gtest/gtest.h>)
+
+# Tests are compiled with little optimisation: they run once per build and mostly wait on Qt.
+set(TESSARO_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
+function(tessaro_pch_carrier kind)
+    set(carrier tessaro_pch_${kind})
+    if(TARGET ${carrier})
+        return()
+    endif()
+    set(source "${CMAKE_BINARY_DIR}/pch/${kind}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// The precompiled headers of the ${kind} code.\n")
+    add_library(${carrier} OBJECT "${source}")
+    set_target_properties(${carrier} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+    string(TOUPPER "${kind}" upper)
+    target_precompile_headers(${carrier} PRIVATE ${TESSARO_PCH_${upper}})
+    if(kind STREQUAL "core")
+        target_link_libraries(${carrier} PRIVATE Qt6::Core)
+    elseif(kind STREQUAL "ui")
+        target_link_libraries(${carrier} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+    else()
+        target_link_libraries(${carrier} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
+        target_compile_options(${carrier} PRIVATE ${TESSARO_TEST_OPTIONS})
+    endif()
+endfunction()
+
+# Lets target compile with the carrier of kind (core, ui or test).
+function(tessaro_use_pch target kind)
+    if(NOT TESSARO_PCH)
+        return()
+    endif()
+    tessaro_pch_carrier(${kind})
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tessaro_pch_${kind})
+    # The compiler cache sees the header through the preprocessed text and hashes it as an input; a
+    # header the compiler cannot take is an error, not a silent slow build.
+    target_compile_options(${target} PRIVATE -fpch-preprocess -Winvalid-pch)
+endfunction()
+
+# A test executable or a library of test helpers; kind names the carrier when the code has no
+# widgets (core).
+function(tessaro_test_code target)
+    set(kind test)
+    if(ARGC GREATER 1)
+        set(kind ${ARGV1})
+    endif()
+    target_compile_options(${target} PRIVATE ${TESSARO_TEST_OPTIONS})
+    tessaro_use_pch(${target} ${kind})
+    get_target_property(type ${target} TYPE)
+    if(TESSARO_PCH AND type STREQUAL "EXECUTABLE")
+        # The moc output of a test is compiled in a file of its own, apart from the shared headers.
+        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+endfunction()
