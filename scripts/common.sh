@@ -9,6 +9,9 @@ TESSARO_BUILD="${TESSARO_BUILD:-$TESSARO_ROOT/build}"
 # clone) hits what this one compiled.
 export CCACHE_BASEDIR="$TESSARO_ROOT"
 export CCACHE_NOHASHDIR=true
+# Files compiled with the shared precompiled headers are cached too: the cache hashes the header
+# itself, and the build stamps no dates into the code.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 
 tessaro_packages=(
     cmake ninja-build g++ ccache pkg-config
