@@ -9,6 +9,7 @@
 # out of the test carrier: each test executable defines its own QT_TESTCASE_BUILDDIR, and a header
 # compiled under another definition of a macro is refused.
 option(TESSARO_PCH "Compile with shared precompiled headers" ON)
+set(TESSARO_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 set(TESSARO_PCH_CORE
     <algorithm> <array> <cmath> <functional> <memory> <optional> <utility> <vector>
@@ -42,6 +43,15 @@ function(tessaro_pch_carrier kind)
         target_link_libraries(${carrier} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
         target_compile_options(${carrier} PRIVATE ${TESSARO_TEST_OPTIONS})
     endif()
+    # The compiler cache hashes a compiled header of 150-250 MB for every file that uses it; a
+    # checksum written beside it once per build is hashed instead (CCACHE_PCH_EXTSUM).
+    set(compiled "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${carrier}.dir/cmake_pch.hxx.gch")
+    add_custom_command(OUTPUT "${compiled}.sum"
+        COMMAND ${CMAKE_COMMAND} "-DFILE=${compiled}" -P "${TESSARO_CMAKE_DIR}/WriteChecksum.cmake"
+        DEPENDS "${compiled}" "${TESSARO_CMAKE_DIR}/WriteChecksum.cmake"
+        VERBATIM)
+    add_custom_target(${carrier}_sum DEPENDS "${compiled}.sum")
+    add_dependencies(${carrier}_sum ${carrier})
 endfunction()
 
 # Lets target compile with the carrier of kind (core, ui or test).
@@ -51,6 +61,7 @@ function(tessaro_use_pch target kind)
     endif()
     tessaro_pch_carrier(${kind})
     set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tessaro_pch_${kind})
+    add_dependencies(${target} tessaro_pch_${kind}_sum)
     # The compiler cache sees the header through the preprocessed text and hashes it as an input; a
     # header the compiler cannot take is an error, not a silent slow build.
     target_compile_options(${target} PRIVATE -fpch-preprocess -Winvalid-pch)

@@ -12,6 +12,11 @@ export CCACHE_NOHASHDIR=true
 # Files compiled with the shared precompiled headers are cached too: the cache hashes the header
 # itself, and the build stamps no dates into the code.
 export CCACHE_SLOPPINESS=pch_defines,time_macros
+# ... through the checksum the build writes beside each compiled header, not the header's 200 MB.
+export CCACHE_PCH_EXTSUM=true
+# Qt Test names each test's own folders in two macros; no test uses them (GoogleTest runs the
+# tests), and hashing them would keep a clone in another folder from hitting the cache.
+export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
 
 tessaro_packages=(
     cmake ninja-build g++ ccache pkg-config
