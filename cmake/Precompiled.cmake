@@ -24,12 +24,25 @@ set(TESSARO_PCH_TEST ${TESSARO_PCH_UI} <gtest/gtest.h>)
 # Tests are compiled with little optimisation: they run once per build and mostly wait on Qt.
 set(TESSARO_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 
+# Each carrier's compiled header has a checksum in build/pch/<kind>.sum, written once per build.
+# The compiler cache hashes these small files with every file it compiles (CCACHE_EXTRAFILES) and
+# leaves the compiled headers of 150-250 MB out of its per-file list (CCACHE_IGNOREHEADERS): see
+# scripts/common.sh. Until a carrier is first built its sum reads "none".
+set(TESSARO_PCH_SUMS "${CMAKE_BINARY_DIR}/pch")
+foreach(kind core ui test)
+    if(NOT EXISTS "${TESSARO_PCH_SUMS}/${kind}.sum")
+        file(WRITE "${TESSARO_PCH_SUMS}/${kind}.sum" "none\n")
+    endif()
+endforeach()
+
+# Declares the carrier of kind; called at the top of the tree, so that every compiled header lies
+# in build/CMakeFiles/tessaro_pch_<kind>.dir.
 function(tessaro_pch_carrier kind)
     set(carrier tessaro_pch_${kind})
-    if(TARGET ${carrier})
+    if(NOT TESSARO_PCH OR TARGET ${carrier})
         return()
     endif()
-    set(source "${CMAKE_BINARY_DIR}/pch/${kind}.cpp")
+    set(source "${TESSARO_PCH_SUMS}/${kind}.cpp")
     file(CONFIGURE OUTPUT "${source}" CONTENT "// The precompiled headers of the ${kind} code.\n")
     add_library(${carrier} OBJECT "${source}")
     set_target_properties(${carrier} PROPERTIES AUTOMOC OFF AUTORCC OFF)
@@ -43,23 +56,28 @@ function(tessaro_pch_carrier kind)
         target_link_libraries(${carrier} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
         target_compile_options(${carrier} PRIVATE ${TESSARO_TEST_OPTIONS})
     endif()
-    # The compiler cache hashes a compiled header of 150-250 MB for every file that uses it; a
-    # checksum written beside it once per build is hashed instead (CCACHE_PCH_EXTSUM).
-    set(compiled "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${carrier}.dir/cmake_pch.hxx.gch")
-    add_custom_command(OUTPUT "${compiled}.sum"
-        COMMAND ${CMAKE_COMMAND} "-DFILE=${compiled}" -P "${TESSARO_CMAKE_DIR}/WriteChecksum.cmake"
+    set(compiled "${CMAKE_BINARY_DIR}/CMakeFiles/${carrier}.dir/cmake_pch.hxx.gch")
+    add_custom_command(OUTPUT "${TESSARO_PCH_SUMS}/${kind}.sum"
+        COMMAND ${CMAKE_COMMAND} "-DFILE=${compiled}" "-DSUM=${TESSARO_PCH_SUMS}/${kind}.sum"
+                -P "${TESSARO_CMAKE_DIR}/WriteChecksum.cmake"
         DEPENDS "${compiled}" "${TESSARO_CMAKE_DIR}/WriteChecksum.cmake"
         VERBATIM)
-    add_custom_target(${carrier}_sum DEPENDS "${compiled}.sum")
-    add_dependencies(${carrier}_sum ${carrier})
+    add_custom_target(${carrier}_sum DEPENDS "${TESSARO_PCH_SUMS}/${kind}.sum")
+    # No sum is written before every carrier is compiled: a carrier's own cache key holds the sums,
+    # and it must not depend on which other carrier happened to finish first.
+    foreach(other core ui test)
+        if(TARGET tessaro_pch_${other})
+            add_dependencies(${carrier}_sum tessaro_pch_${other})
+            add_dependencies(tessaro_pch_${other}_sum ${carrier})
+        endif()
+    endforeach()
 endfunction()
 
-# Lets target compile with the carrier of kind (core, ui or test).
+# Lets target compile with the carrier of kind (core, ui or test), once it has been declared.
 function(tessaro_use_pch target kind)
     if(NOT TESSARO_PCH)
         return()
     endif()
-    tessaro_pch_carrier(${kind})
     set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tessaro_pch_${kind})
     add_dependencies(${target} tessaro_pch_${kind}_sum)
     # The compiler cache sees the header through the preprocessed text and hashes it as an input; a

@@ -9,11 +9,13 @@ TESSARO_BUILD="${TESSARO_BUILD:-$TESSARO_ROOT/build}"
 # clone) hits what this one compiled.
 export CCACHE_BASEDIR="$TESSARO_ROOT"
 export CCACHE_NOHASHDIR=true
-# Files compiled with the shared precompiled headers are cached too: the cache hashes the header
-# itself, and the build stamps no dates into the code.
+# Files compiled with the shared precompiled headers are cached too. The cache hashes the
+# checksums the build writes of the compiled headers (build/pch), not the headers of 150-250 MB
+# themselves for every file, and the build stamps no dates into the code.
 export CCACHE_SLOPPINESS=pch_defines,time_macros
-# ... through the checksum the build writes beside each compiled header, not the header's 200 MB.
-export CCACHE_PCH_EXTSUM=true
+export CCACHE_EXTRAFILES="$TESSARO_BUILD/pch/core.sum:$TESSARO_BUILD/pch/ui.sum:$TESSARO_BUILD/pch/test.sum"
+# The compiled headers lie in build/CMakeFiles, which the cache sees under both names.
+export CCACHE_IGNOREHEADERS="CMakeFiles:$TESSARO_BUILD/CMakeFiles"
 # Qt Test names each test's own folders in two macros; no test uses them (GoogleTest runs the
 # tests), and hashing them would keep a clone in another folder from hitting the cache.
 export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
