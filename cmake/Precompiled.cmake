@@ -9,7 +9,6 @@
 # out of the test carrier: each test executable defines its own QT_TESTCASE_BUILDDIR, and a header
 # compiled under another definition of a macro is refused.
 option(TESSARO_PCH "Compile with shared precompiled headers" ON)
-set(TESSARO_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 set(TESSARO_PCH_CORE
     <algorithm> <array> <cmath> <functional> <memory> <optional> <utility> <vector>
@@ -48,19 +47,17 @@ function(tessaro_pch_carrier kind)
     set_target_properties(${carrier} PROPERTIES AUTOMOC OFF AUTORCC OFF)
     string(TOUPPER "${kind}" upper)
     target_precompile_headers(${carrier} PRIVATE ${TESSARO_PCH_${upper}})
-    if(kind STREQUAL "core")
-        target_link_libraries(${carrier} PRIVATE Qt6::Core)
-    elseif(kind STREQUAL "ui")
-        target_link_libraries(${carrier} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
-    else()
-        target_link_libraries(${carrier} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
+    if(kind STREQUAL "test")
+        target_link_libraries(${carrier} PRIVATE ${TESSARO_QT_ui} GTest::gtest)
         target_compile_options(${carrier} PRIVATE ${TESSARO_TEST_OPTIONS})
+    else()
+        target_link_libraries(${carrier} PRIVATE ${TESSARO_QT_${kind}})
     endif()
     set(compiled "${CMAKE_BINARY_DIR}/CMakeFiles/${carrier}.dir/cmake_pch.hxx.gch")
     add_custom_command(OUTPUT "${TESSARO_PCH_SUMS}/${kind}.sum"
         COMMAND ${CMAKE_COMMAND} "-DFILE=${compiled}" "-DSUM=${TESSARO_PCH_SUMS}/${kind}.sum"
-                -P "${TESSARO_CMAKE_DIR}/WriteChecksum.cmake"
-        DEPENDS "${compiled}" "${TESSARO_CMAKE_DIR}/WriteChecksum.cmake"
+                -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WriteChecksum.cmake"
+        DEPENDS "${compiled}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WriteChecksum.cmake"
         VERBATIM)
     add_custom_target(${carrier}_sum DEPENDS "${TESSARO_PCH_SUMS}/${kind}.sum")
     # No sum is written before every carrier is compiled: a carrier's own cache key holds the sums,
@@ -80,9 +77,10 @@ function(tessaro_use_pch target kind)
     endif()
     set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tessaro_pch_${kind})
     add_dependencies(${target} tessaro_pch_${kind}_sum)
-    # The compiler cache sees the header through the preprocessed text and hashes it as an input; a
-    # header the compiler cannot take is an error, not a silent slow build.
-    target_compile_options(${target} PRIVATE -fpch-preprocess -Winvalid-pch)
+    # The compiler cache needs the header named in the preprocessed text to cache such a file. CMake
+    # adds -Winvalid-pch, which -Werror turns into an error: a header the compiler cannot take fails
+    # the build instead of silently making it slow.
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
 endfunction()
 
 # A test executable or a library of test helpers; kind names the carrier when the code has no
@@ -96,7 +94,7 @@ function(tessaro_test_code target)
     tessaro_use_pch(${target} ${kind})
     get_target_property(type ${target} TYPE)
     if(TESSARO_PCH AND type STREQUAL "EXECUTABLE")
-        # The moc output of a test is compiled in a file of its own, apart from the shared headers.
+        # A test's moc file is small: loading the compiled header would cost more than it saves.
         set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
             TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()

@@ -5,6 +5,10 @@
 # The layer check (tests/layers) reads the manifest that tessaro_write_layers writes and names any
 # core library that includes a header of a library it does not link, or a screen header.
 
+# The Qt modules each kind of library links.
+set(TESSARO_QT_core Qt6::Core)
+set(TESSARO_QT_ui Qt6::Core Qt6::Gui Qt6::Widgets)
+
 include("${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake")
 
 function(tessaro_library name kind)
@@ -27,11 +31,7 @@ function(tessaro_library name kind)
     endforeach()
     file(MAKE_DIRECTORY "${include_dir}")
     target_include_directories(${name} PUBLIC "${include_dir}")
-    if(kind STREQUAL "core")
-        target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
-    else()
-        target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_LIBS})
-    endif()
+    target_link_libraries(${name} PUBLIC ${TESSARO_QT_${kind}} ${ARG_LIBS})
     tessaro_use_pch(${name} ${kind})
     set_property(GLOBAL APPEND PROPERTY TESSARO_LIBRARIES ${name})
     set_property(GLOBAL PROPERTY TESSARO_${name}_KIND ${kind})
