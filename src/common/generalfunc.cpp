@@ -119,4 +119,10 @@ QString FormatoDataSQL(const QDate& date) {
     return date.toString(QStringLiteral("MM/dd/yyyy"));
 }
 
+bool confirmRowDeletion() {
+    return platform::dialogs().message(QStringLiteral("Eliminare la riga selezionata?"),
+                                       platform::appState().TitoloApplicazione, platform::Icon::Question,
+                                       platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
 }  // namespace common

@@ -32,6 +32,9 @@ double Arrotonda(double value, double step);
 // The warning for a grid row refused because its code repeats another one; other data errors pass
 // silently.
 void FiltraErroreDati(const data::DbError& error);
+// "Eliminare la riga selezionata?": true when the user answers Yes. Every grid asks it before a
+// row is deleted.
+bool confirmRowDeletion();
 // A date written month first, "MM/DD/YYYY", for date constants in statements.
 QString FormatoDataSQL(const QDate& date);
 

@@ -85,6 +85,7 @@ LineGrid::LineGrid(const DocumentKind& kind, ui::DataGrid* grid, QObject* parent
     for (const GridColumn& c : kind.columns) columns.push_back(gridColumn(c));
     m_grid->setColumns(std::move(columns));
     m_grid->setBeforeUpdate([this](bool& cancel) { beforeUpdate(cancel); });
+    m_grid->setBeforeDelete([](bool& cancel) { cancel = !common::confirmRowDeletion(); });
     // A line and its document's totals are stored together: no crash can leave a stored header
     // with the figures of other lines.
     m_grid->setWithRow([this](data::Database& database) { storeTotals(database); });
@@ -140,13 +141,15 @@ VatBreakdown LineGrid::breakdown() const {
 }
 
 void LineGrid::beforeUpdate(bool& cancel) {
-    // A line whose amount with VAT could not be worked out stays with the user, unstored.
+    // A line whose amount with VAT could not be worked out, or with a cell out of bounds, stays
+    // with the user, unstored.
     diagnostics::Trap trap{m_kind.routineLabel(routine::TDBG1BeforeUpdate)};
     GridLine line(m_kind, *m_grid);
+    bool storable = false;
     cancel = !trap.step([&] {
         completeFromArticleCode(m_kind, line);
-        prepareLine(line, storedNumber(m_kind, m_number), m_defaultVat);
-    });
+        storable = prepareLine(line, storedNumber(m_kind, m_number), m_defaultVat);
+    }) || !storable;
 }
 
 void LineGrid::afterColUpdate(int) {

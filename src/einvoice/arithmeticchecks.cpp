@@ -1,6 +1,6 @@
 #include "einvoice/arithmeticchecks.h"
 
-#include "einvoice/checkdigits.h"
+#include "common/checkdigits.h"
 
 #include <QHash>
 #include <QMap>
@@ -162,9 +162,9 @@ QStringList arithmeticProblems(const QByteArray& xml) {
     if (parsed.buyerVat.isEmpty() && parsed.buyerTaxCode.isEmpty())
         problems.append(QStringLiteral("00417: il cessionario non ha né IdFiscaleIVA né CodiceFiscale"));
     if (!parsed.buyerVat.isEmpty() && parsed.buyerCountry == QLatin1StringView("IT") &&
-        !isValidVatNumber(parsed.buyerVat))
+        !common::isValidVatNumber(parsed.buyerVat))
         problems.append(QStringLiteral("00305: IdFiscaleIVA del cessionario non valido: ") + parsed.buyerVat);
-    if (!parsed.buyerTaxCode.isEmpty() && !isValidTaxCode(parsed.buyerTaxCode))
+    if (!parsed.buyerTaxCode.isEmpty() && !common::isValidTaxCode(parsed.buyerTaxCode))
         problems.append(QStringLiteral("00306: CodiceFiscale del cessionario non valido: ") +
                         parsed.buyerTaxCode);
     if (parsed.format == QLatin1StringView("FPR12") && parsed.recipientCode.size() != 7)

@@ -1,8 +1,8 @@
 #include "einvoice/exporter.h"
 
+#include "common/checkdigits.h"
 #include "data/database.h"
 #include "einvoice/arithmeticchecks.h"
-#include "einvoice/checkdigits.h"
 #include "einvoice/invoicechecks.h"
 #include "einvoice/invoicexml.h"
 #include "einvoice/schemavalidator.h"
@@ -70,7 +70,7 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
     int next =
         qMax(1, database.scalar(QStringLiteral("select imp_Progressivo_Invio from Impostazione")).toInt());
     const QString prefix =
-        QStringLiteral("IT") + plainVatNumber(source.sender().vatNumber) + QLatin1Char('_');
+        QStringLiteral("IT") + common::plainVatNumber(source.sender().vatNumber) + QLatin1Char('_');
     const QDir dir(folder);
     QList<std::pair<QString, QString>> written;  // the final name of each file and its document
     int done = 0;

@@ -1,7 +1,7 @@
 #include "einvoice/invoicechecks.h"
 
-#include "einvoice/checkdigits.h"
-#include "einvoice/codelists.h"
+#include "common/checkdigits.h"
+#include "common/codelists.h"
 #include "einvoice/invoicexml.h"
 #include "einvoice/schematext.h"
 
@@ -41,7 +41,7 @@ void checkAddress(const Address& a, const QString& who, const QString& where, QS
 }
 
 void checkTaxCode(const QString& taxCode, const QString& who, const QString& where, QStringList& problems) {
-    if (!taxCode.trimmed().isEmpty() && !isValidTaxCode(taxCode))
+    if (!taxCode.trimmed().isEmpty() && !common::isValidTaxCode(taxCode))
         problems.append(who + QStringLiteral(" ha un codice fiscale non valido (\"") + taxCode.trimmed() +
                         QStringLiteral("\")") + where);
 }
@@ -60,7 +60,7 @@ void checkBuyer(const Buyer& buyer, QStringList& problems) {
     const bool home = countryOf(buyer.address) == QLatin1StringView("IT");
     if (buyer.vatNumber.trimmed().isEmpty() && buyer.taxCode.trimmed().isEmpty())
         problems.append(who + QStringLiteral(" non ha né partita IVA né codice fiscale") + kRegister);
-    if (home && !buyer.vatNumber.trimmed().isEmpty() && !isValidVatNumber(buyer.vatNumber))
+    if (home && !buyer.vatNumber.trimmed().isEmpty() && !common::isValidVatNumber(buyer.vatNumber))
         problems.append(who + QStringLiteral(" ha una partita IVA non valida (\"") +
                         buyer.vatNumber.trimmed() + QStringLiteral("\")") + kRegister);
     checkTaxCode(buyer.taxCode, who, kRegister, problems);
@@ -95,7 +95,7 @@ void checkLines(const Invoice& invoice, QStringList& problems) {
         }
         if (line.rate < 0 || line.rate > 100)
             problems.append(lineName(i) + QStringLiteral(" ha un'aliquota IVA non valida"));
-        if (line.rate == 0 && !containsCode(vatNatures(), line.natura) &&
+        if (line.rate == 0 && !common::containsCode(common::vatNatures(), line.natura) &&
             !codesWithoutNatura.contains(line.vatDescription))
             codesWithoutNatura.append(line.vatDescription);
     }
@@ -114,14 +114,14 @@ QStringList senderProblems(const Sender& sender) {
         problems.append(who + QStringLiteral(" non ha la ragione sociale") + kSettings);
     if (sender.vatNumber.trimmed().isEmpty())
         problems.append(who + QStringLiteral(" non ha la partita IVA") + kSettings);
-    else if (!isValidVatNumber(sender.vatNumber))
+    else if (!common::isValidVatNumber(sender.vatNumber))
         problems.append(who + QStringLiteral(" ha una partita IVA non valida (\"") +
                         sender.vatNumber.trimmed() + QStringLiteral("\")") + kSettings);
     checkTaxCode(sender.taxCode, who, kSettings, problems);
     if (countryOf(sender.address) != QLatin1StringView("IT"))
         problems.append(who + QStringLiteral(" deve avere sede in Italia (nazione IT)") + kSettings);
     checkAddress(sender.address, who, kSettings, problems);
-    if (!containsCode(taxRegimes(), sender.taxRegime))
+    if (!common::containsCode(common::taxRegimes(), sender.taxRegime))
         problems.append(who + QStringLiteral(" non ha il regime fiscale") + kSettings);
     const QString office = sender.reaOffice.trimmed().toUpper();
     const QString rea = sender.reaNumber.trimmed();

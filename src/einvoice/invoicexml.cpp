@@ -1,6 +1,6 @@
 #include "einvoice/invoicexml.h"
 
-#include "einvoice/checkdigits.h"
+#include "common/checkdigits.h"
 #include "einvoice/schematext.h"
 
 #include <QXmlStreamWriter>
@@ -45,7 +45,7 @@ private:
         const Buyer& buyer = invoice.buyer;
         start("FatturaElettronicaHeader");
         start("DatiTrasmissione");
-        fiscalId("IdTrasmittente", QStringLiteral("IT"), plainVatNumber(sender.vatNumber));
+        fiscalId("IdTrasmittente", QStringLiteral("IT"), common::plainVatNumber(sender.vatNumber));
         text("ProgressivoInvio", basicLatinText(progressive, 10));
         text("FormatoTrasmissione", QStringLiteral("FPR12"));
         const QString code = recipientCodeFor(buyer);
@@ -55,8 +55,8 @@ private:
 
         start("CedentePrestatore");
         start("DatiAnagrafici");
-        fiscalId("IdFiscaleIVA", QStringLiteral("IT"), plainVatNumber(sender.vatNumber));
-        optional("CodiceFiscale", plainTaxCode(sender.taxCode));
+        fiscalId("IdFiscaleIVA", QStringLiteral("IT"), common::plainVatNumber(sender.vatNumber));
+        optional("CodiceFiscale", common::plainTaxCode(sender.taxCode));
         anagrafica(sender.name);
         text("RegimeFiscale", sender.taxRegime);
         end();
@@ -74,9 +74,9 @@ private:
         start("DatiAnagrafici");
         if (!buyer.vatNumber.trimmed().isEmpty())
             fiscalId("IdFiscaleIVA", countryOf(buyer.address),
-                     isHome(buyer.address) ? plainVatNumber(buyer.vatNumber)
-                                           : basicLatinText(plainTaxCode(buyer.vatNumber), 28));
-        optional("CodiceFiscale", plainTaxCode(buyer.taxCode));
+                     isHome(buyer.address) ? common::plainVatNumber(buyer.vatNumber)
+                                           : basicLatinText(common::plainTaxCode(buyer.vatNumber), 28));
+        optional("CodiceFiscale", common::plainTaxCode(buyer.taxCode));
         anagrafica(buyer.name);
         end();
         address("Sede", buyer.address);

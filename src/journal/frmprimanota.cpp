@@ -2,6 +2,7 @@
 
 #include "common/generalfunc.h"
 #include "data/database.h"
+#include "data/typedinput.h"
 #include "diagnostics/trap.h"
 #include "journal/journalrules.h"
 #include "platform/appstate.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -45,10 +45,6 @@ std::vector<ui::GridColumn> journalColumns() {
         column(ColUscitaEuro).withFormat(euro).withWidth(100),
         column(ColNote).withMaxLength(255),
     };
-}
-
-QString euroText(double amount) {
-    return QLocale().toString(amount, 'f', 2);
 }
 
 }  // namespace
@@ -87,10 +83,13 @@ frmPrimaNota::frmPrimaNota(QWidget* parent)
     view->verticalHeader()->setVisible(true);
     view->horizontalHeader()->setStretchLastSection(true);
     m_TDBGrid1->setBeforeUpdate([this](bool& cancel) { TDBGrid1_BeforeUpdate(cancel); });
+    m_TDBGrid1->setBeforeColUpdate(
+        [this](int column, const QVariant&, bool& cancel) { TDBGrid1_BeforeColUpdate(column, cancel); });
+    m_TDBGrid1->setBeforeDelete([](bool& cancel) { cancel = !common::confirmRowDeletion(); });
     m_TDBGrid1->setErrorHandler(&common::FiltraErroreDati);
     connect(m_TDBGrid1, &ui::DataGrid::afterColUpdate, this, &frmPrimaNota::TDBGrid1_AfterColUpdate);
-    connect(m_TDBGrid1, &ui::DataGrid::afterInsert, this, &frmPrimaNota::showTotals);
-    connect(m_TDBGrid1, &ui::DataGrid::afterUpdate, this, &frmPrimaNota::showTotals);
+    connect(m_TDBGrid1, &ui::DataGrid::afterInsert, this, &frmPrimaNota::TDBGrid1_AfterUpdate);
+    connect(m_TDBGrid1, &ui::DataGrid::afterUpdate, this, &frmPrimaNota::TDBGrid1_AfterUpdate);
     connect(m_TDBGrid1, &ui::DataGrid::afterDelete, this, &frmPrimaNota::showTotals);
     connect(m_cmdAggiorna, &QPushButton::clicked, this, &frmPrimaNota::cmdAggiorna_Click);
     connect(m_cmdChiudi, &skin::SkinableButton::Click, this, &frmPrimaNota::cmdChiudi_Click);
@@ -146,9 +145,33 @@ void frmPrimaNota::cmdAggiorna_Click() {
     showTotals();
 }
 
+// An amount the cell cannot hold is refused where it is typed: the cell keeps its previous value
+// and the focus, and the message says why.
+void frmPrimaNota::TDBGrid1_BeforeColUpdate(int column, bool& cancel) {
+    if (column == ColData || column == ColDescrizione || column == ColNote) return;
+    const QString error = amountCellError(column, m_TDBGrid1->cellValue(column));
+    if (error.isEmpty()) return;
+    cancel = true;
+    refuseCell(column, error);
+}
+
+void frmPrimaNota::refuseCell(int column, const QString& message) {
+    platform::dialogs().message(message, platform::appState().TitoloApplicazione, platform::Icon::Warning);
+    const int row = m_TDBGrid1->currentRowPosition();
+    QMetaObject::invokeMethod(
+        this,
+        [this, row, column] {
+            m_TDBGrid1->setCurrentCell(row, column);
+            m_TDBGrid1->view()->setFocus();
+        },
+        Qt::QueuedConnection);
+}
+
 void frmPrimaNota::TDBGrid1_AfterColUpdate(int column) {
+    // Six or eight digits become a date; a text that is no date is left for the check before
+    // storing to name, rather than emptied.
     const QString date = common::ControllaData(m_TDBGrid1->cellText(ColData));
-    if (date != m_TDBGrid1->cellText(ColData)) m_TDBGrid1->setCellValue(ColData, date);
+    if (!date.isEmpty() && date != m_TDBGrid1->cellText(ColData)) m_TDBGrid1->setCellValue(ColData, date);
     if (column == ColEntrataEuro || column == ColUscitaEuro) {
         const QVariant cell = m_TDBGrid1->cellValue(column);
         const QVariant value = euroCellValue(cell);
@@ -167,12 +190,18 @@ void frmPrimaNota::TDBGrid1_BeforeUpdate(bool& cancel) {
         return;
     }
     // An entry without a date would belong to no month and never be seen again.
-    if (m_TDBGrid1->cellText(ColData).trimmed().isEmpty()) {
-        platform::dialogs().message(QStringLiteral("La data del movimento è obbligatoria."), title,
-                                    platform::Icon::Warning);
+    if (const QString error = dateCellError(m_TDBGrid1->cellText(ColData)); !error.isEmpty()) {
         cancel = true;
+        refuseCell(ColData, error);
         return;
     }
+    for (const int column : {ColEntrataLire, ColUscitaLire, ColEntrataEuro, ColUscitaEuro})
+        if (const QString error = amountCellError(column, m_TDBGrid1->cellValue(column)); !error.isEmpty()) {
+            cancel = true;
+            refuseCell(column, error);
+            return;
+        }
+    m_writtenDate = data::readDate(common::ControllaData(m_TDBGrid1->cellText(ColData)));
     diagnostics::Trap trap{QStringLiteral("frmPrimaNota.TDBGrid1_BeforeUpdate")};
     const bool ruled = trap.step([&] {
         for (const int euro : {ColEntrataEuro, ColUscitaEuro})
@@ -184,6 +213,29 @@ void frmPrimaNota::TDBGrid1_BeforeUpdate(bool& cancel) {
                 m_TDBGrid1->setCellValue(lire, *filled);
     });
     if (!ruled) m_TDBGrid1->setCellValue(ColEntrataEuro, 0);
+}
+
+// A movement stored with a date of another month leaves the month shown, and the user is told where
+// it went.
+void frmPrimaNota::TDBGrid1_AfterUpdate() {
+    if (m_shownMonth > 0 && m_writtenDate.isValid() && !inMonth(m_writtenDate, m_shownMonth, m_shownYear)) {
+        const QString month = monthNames().value(m_writtenDate.month() - 1);
+        platform::dialogs().message(QStringLiteral("Il movimento è stato registrato in %1 %2 e non compare "
+                                                   "più tra i movimenti del mese mostrato.")
+                                        .arg(month.toLower())
+                                        .arg(m_writtenDate.year()),
+                                    platform::appState().TitoloApplicazione, platform::Icon::Information);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                diagnostics::Trap trap{QStringLiteral("frmPrimaNota.TDBGrid1_AfterUpdate")};
+                trap.step([&] { m_TDBGrid1->refresh(); });
+                showTotals();
+            },
+            Qt::QueuedConnection);
+    }
+    m_writtenDate = QDate();
+    showTotals();
 }
 
 // The data source's bar: first, previous, its caption, next, last.
@@ -231,8 +283,8 @@ void frmPrimaNota::showTotals() {
             totals = monthTotals(*db, m_shownMonth, m_shownYear);
         });
     }
-    m_lblTotaleEntrate->setText(QStringLiteral("Totale entrate del mese: € ") + euroText(totals.entrate));
-    m_lblTotaleUscite->setText(QStringLiteral("Totale uscite del mese: € ") + euroText(totals.uscite));
+    m_lblTotaleEntrate->setText(QStringLiteral("Totale entrate del mese: € ") + totals.entrate.toString());
+    m_lblTotaleUscite->setText(QStringLiteral("Totale uscite del mese: € ") + totals.uscite.toString());
     m_lblTotaleEntrate->adjustSize();
     m_lblTotaleUscite->adjustSize();
 }

@@ -2,6 +2,8 @@
 
 #include "skin/skinnedscreen.h"
 
+#include <QDate>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -40,6 +42,9 @@ private:
     bool chosenMonth(int& month, int& year) const;
     void TDBGrid1_AfterColUpdate(int column);
     void TDBGrid1_BeforeUpdate(bool& cancel);
+    void TDBGrid1_BeforeColUpdate(int column, bool& cancel);
+    void TDBGrid1_AfterUpdate();
+    void refuseCell(int column, const QString& message);
     void showTotals();
     QWidget* navigationBar();
     void moveTo(int row);
@@ -58,6 +63,7 @@ private:
     skin::SkinableButton* m_cmdStampa;
     int m_shownMonth = 0;  // the month in the grid, 0 before "Aggiorna"
     int m_shownYear = 0;
+    QDate m_writtenDate;  // the date of the movement being written, from BeforeUpdate to AfterUpdate
 };
 
 }  // namespace journal

@@ -4,6 +4,9 @@
 #include "data/database.h"
 #include "data/typedinput.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace journal {
 
 namespace {
@@ -66,10 +69,50 @@ bool isLoneMinus(const QVariant& cell) {
     return cell.toString().trimmed() == QLatin1String("-");
 }
 
+namespace {
+
+bool hasDigit(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// Lire were worth 1936,27 to the euro: the largest lire amount is the euro range in lire.
+constexpr double kLireLimit = static_cast<double>(common::Money::kLimitCents) / 100 * 1936.27;
+
+}  // namespace
+
 QVariant euroCellValue(const QVariant& cell) {
     if (cell.isNull() || isLoneMinus(cell)) return cell;
     if (cell.typeId() == QMetaType::QString && cell.toString().trimmed().isEmpty()) return cell;
-    return data::readNumber(cell) ? cell : QVariant(0);
+    if (data::readNumber(cell) || hasDigit(cell.toString())) return cell;
+    return QVariant(0);
+}
+
+QString amountCellError(int column, const QVariant& cell) {
+    if (cell.isNull() || isLoneMinus(cell)) return {};
+    const bool lire = column == ColEntrataLire || column == ColUscitaLire;
+    const double limit = lire ? kLireLimit : static_cast<double>(common::Money::kLimitCents) / 100;
+    if (data::isNumber(cell)) {
+        const double value = cell.toDouble();
+        if (std::isfinite(value) && std::fabs(value) <= limit) return {};
+    }
+    const QString text = cell.toString().trimmed();
+    if (text.isEmpty() || (!data::isNumber(cell) && !hasDigit(text))) return {};
+    const common::ReadNumber read = common::readBoundedNumber(text, limit);
+    if (read.value) return {};
+    return journalHeading(column) + QStringLiteral(": ") + read.error +
+           QStringLiteral(
+               "\r\nCorreggere l'importo (una lettera O al posto dello zero?) oppure premere Esc.");
+}
+
+QString dateCellError(const QString& typed) {
+    if (typed.trimmed().isEmpty()) return QStringLiteral("La data del movimento è obbligatoria.");
+    if (common::ControllaData(typed).isEmpty())
+        return QStringLiteral("La data \"%1\" non è valida.").arg(typed.trimmed().left(40));
+    return {};
+}
+
+bool inMonth(const QDate& date, int month, int year) {
+    return date.isValid() && date.month() == month && date.year() == year;
 }
 
 std::optional<double> lireFromEuro(const QVariant& lire, const QVariant& euro) {
@@ -83,10 +126,10 @@ std::optional<double> lireFromEuro(const QVariant& lire, const QVariant& euro) {
 MonthTotals monthTotals(data::Database& database, int month, int year) {
     const QString where = QStringLiteral(" from [Prima Nota] where month(pn_data) = ? and year(pn_data) = ?");
     MonthTotals totals;
-    totals.entrate =
-        database.scalar(QStringLiteral("select sum(pn_Entrata_Euro)") + where, {month, year}).toDouble();
-    totals.uscite =
-        database.scalar(QStringLiteral("select sum(pn_Uscita_Euro)") + where, {month, year}).toDouble();
+    totals.entrate = common::Money::fromStored(
+        database.scalar(QStringLiteral("select sum(pn_Entrata_Euro)") + where, {month, year}));
+    totals.uscite = common::Money::fromStored(
+        database.scalar(QStringLiteral("select sum(pn_Uscita_Euro)") + where, {month, year}));
     return totals;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/money.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -47,17 +49,26 @@ struct AmountCells {
     QVariant uscitaEuro;
 };
 // The euro rule of a row: a euro cell holding anything but a number becomes 0, except a lone minus
-// sign, which the user is still typing and is left alone.
+// sign, which the user is still typing and is left alone, and an amount mistyped (a text with
+// digits that is no number, "1OOOOO"), which amountCellError names.
 bool isLoneMinus(const QVariant& cell);
 QVariant euroCellValue(const QVariant& cell);
+// Why a lire or euro cell cannot be stored: an amount mistyped ("1OOOOO": the letter O for a zero)
+// or one beyond the range of amounts. Empty for a number in range, an empty cell, a lone minus and
+// a text without digits (which the euro rule makes 0).
+QString amountCellError(int column, const QVariant& cell);
+// Why the date typed for a movement cannot be stored: missing, or not a date. Empty when it is one.
+QString dateCellError(const QString& typed);
+// Whether a stored date belongs to the month shown.
+bool inMonth(const QDate& date, int month, int year);
 // A lire amount for an euro amount typed alone: the lire cell empty or 0 and the euro one not.
 // nullopt when the lire cell keeps what it holds.
 std::optional<double> lireFromEuro(const QVariant& lire, const QVariant& euro);
 
 // The month's euro income and expense.
 struct MonthTotals {
-    double entrate = 0;
-    double uscite = 0;
+    common::Money entrate;
+    common::Money uscite;
 };
 MonthTotals monthTotals(data::Database& database, int month, int year);
 

@@ -1,9 +1,9 @@
 #include "registry/frmanagrafica.h"
 
+#include "common/checkdigits.h"
 #include "data/datasource.h"
 #include "data/recordset.h"
 #include "diagnostics/trap.h"
-#include "einvoice/checkdigits.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
@@ -330,8 +330,8 @@ void frmAnagrafica::warnLength(int index) {
     QString warning = index == kPartitaIva ? partitaIvaWarning(text) : codiceFiscaleWarning(text);
     // A number of the right length may still fail its check digit: a typing slip, as a rule.
     if (warning.isEmpty())
-        warning = index == kPartitaIva ? einvoice::vatNumberCheckWarning(text)
-                                       : einvoice::taxCodeCheckWarning(text);
+        warning =
+            index == kPartitaIva ? common::vatNumberCheckWarning(text) : common::taxCodeCheckWarning(text);
     if (!warning.isEmpty()) tell(warning);
 }
 

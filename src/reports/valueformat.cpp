@@ -1,5 +1,6 @@
 #include "reports/valueformat.h"
 
+#include "common/money.h"
 #include "data/typedinput.h"
 
 #include <QDate>
@@ -45,9 +46,10 @@ QString formatValue(const QVariant& value, const QString& format) {
     const bool number = data::isNumber(value);
     const bool date = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
     if (format == QLatin1String("money") && number) {
-        double v = std::round(value.toDouble() * 100) / 100;
-        if (v == 0) v = 0;
-        return italian().toString(v, 'f', 2);
+        // To the cent by the one rule of the program's amounts (1,005 prints 1,01).
+        if (const std::optional<common::Money> money = common::Money::fromVariant(value))
+            return money->toString();
+        return italian().toString(value.toDouble(), 'f', 2);
     }
     if (format == QLatin1String("int") && number) return shortest(value.toDouble(), 0, true);
     if (format == QLatin1String("qty") && number) return shortest(value.toDouble(), 3, false);

@@ -1,8 +1,9 @@
 #include "tables/codetableeditor.h"
 
+#include "common/codelists.h"
+#include "common/generalfunc.h"
 #include "data/database.h"
 #include "data/dberror.h"
-#include "einvoice/codelists.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "skin/skinableform.h"
@@ -31,7 +32,7 @@ std::vector<ui::GridColumn> codeTableColumns(const CodeTableParameters& paramete
         // None is a choice too: only the 0% codes need a Natura.
         ui::ValueList natures;
         natures.add(QVariant(), QString());
-        for (const einvoice::NamedCode& nature : einvoice::vatNatures())
+        for (const common::NamedCode& nature : common::vatNatures())
             natures.add(nature.code, nature.code + QStringLiteral(" - ") + nature.name);
         columns[ColDescrizioneTabella] = columns[ColDescrizioneTabella].withWidth(220);
         columns.push_back(ui::GridColumn(QStringLiteral("NATURA"), QStringLiteral("Natura (solo IVA 0%)"))
@@ -74,6 +75,9 @@ CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
     });
     m_TDBGrid1->setBeforeUpdate([this](bool& cancel) { TDBGrid1_BeforeUpdate(cancel); });
     m_TDBGrid1->setBeforeDelete([this](bool& cancel) { TDBGrid1_BeforeDelete(cancel); });
+    m_TDBGrid1->setBeforeColUpdate([this](int column, const QVariant& oldValue, bool& cancel) {
+        TDBGrid1_BeforeColUpdate(column, oldValue, cancel);
+    });
     m_TDBGrid1->setErrorHandler(&reportRefusedRow);
 
     auto* layout = new QVBoxLayout(body());
@@ -124,6 +128,59 @@ void CodeTableEditor::TDBGrid1_BeforeUpdate(bool& cancel) {
     }
 }
 
+// Stored documents keep the amounts their VAT codes gave them: the rate of a code they use is not
+// changed unasked, and a new code with the new rate is offered instead.
+void CodeTableEditor::TDBGrid1_BeforeColUpdate(int column, const QVariant& oldValue, bool& cancel) {
+    if (m_usage != CodeUsage::VatCode || column != ColCodiceTabella) return;
+    if (m_TDBGrid1->editMode() == data::EditMode::Adding || oldValue.isNull()) return;
+    const QVariant newRate = m_TDBGrid1->cellValue(ColCodiceTabella);
+    if (newRate.toString() == oldValue.toString()) return;
+    const QVariant description = m_TDBGrid1->cellValue(ColDescrizioneTabella);
+    int lines = 0;
+    {
+        const auto database = data::openMainDatabase();
+        lines = vatCodeLines(*database, oldValue, description);
+    }
+    if (lines == 0) return;
+    const platform::Answer answer = platform::dialogs().message(
+        vatRateChangeQuestion(lines, description, oldValue, newRate), platform::appState().TitoloApplicazione,
+        platform::Icon::Question, platform::Buttons::YesNoCancel);
+    if (answer == platform::Answer::No) return;
+    cancel = true;
+    if (answer == platform::Answer::Yes)
+        QMetaObject::invokeMethod(
+            this, [this, newRate] { addVatCode(newRate); }, Qt::QueuedConnection);
+}
+
+void CodeTableEditor::addVatCode(const QVariant& rate) {
+    // The edited row goes back to what it was; the new code takes the new rate.
+    m_TDBGrid1->cancelRow();
+    const QString text = QStringLiteral("Aliquota %1%").arg(rate.toString());
+    QString newDescription = text;
+    try {
+        const auto database = data::openMainDatabase();
+        // Two codes with the same rate and description could not be told apart.
+        for (int n = 2; database
+                            ->scalar(QStringLiteral("select count(*) from IVA where IVA_Aliquota = ? and "
+                                                    "IVA_Descrizione = ?"),
+                                     {rate, newDescription})
+                            .toInt() > 0;
+             ++n)
+            newDescription = text + QStringLiteral(" (%1)").arg(n);
+        database->execute(QStringLiteral("insert into IVA (IVA_Aliquota, IVA_Descrizione) values (?, ?)"),
+                          {rate, newDescription});
+        m_TDBGrid1->refresh();
+    } catch (const data::DbError& e) {
+        reportRefusedRow(e);
+        return;
+    }
+    for (int row = 0; row < m_TDBGrid1->recordCount(); ++row)
+        if (m_TDBGrid1->cellText(row, ColDescrizioneTabella) == newDescription) {
+            m_TDBGrid1->setCurrentCell(row, ColDescrizioneTabella);
+            break;
+        }
+}
+
 void CodeTableEditor::TDBGrid1_BeforeDelete(bool& cancel) {
     const auto database = data::openMainDatabase();
     const QString refusal = refusalToDelete(*database, m_usage, m_TDBGrid1->cellValue(ColCodiceTabella),
@@ -134,7 +191,7 @@ void CodeTableEditor::TDBGrid1_BeforeDelete(bool& cancel) {
         cancel = true;
         return;
     }
-    cancel = !confirmRowDeletion();
+    cancel = !common::confirmRowDeletion();
 }
 
 QWidget* openCodeTable(ui::Screens& screens, const CodeTableKind& kind) {

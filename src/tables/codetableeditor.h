@@ -34,6 +34,8 @@ protected:
 
 private:
     void TDBGrid1_BeforeUpdate(bool& cancel);
+    void TDBGrid1_BeforeColUpdate(int column, const QVariant& oldValue, bool& cancel);
+    void addVatCode(const QVariant& rate);
     // A row that documents use stays; any other is deleted only when the user confirms.
     void TDBGrid1_BeforeDelete(bool& cancel);
 

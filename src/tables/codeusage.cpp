@@ -33,19 +33,47 @@ QString counted(int n, const char* one, const char* many) {
 
 }  // namespace
 
+namespace {
+
+const QString kSameVatRow =
+    QStringLiteral("in (select IVA_Codice from IVA where IVA_Aliquota = ? and IVA_Descrizione = ?)");
+
+}  // namespace
+
+int vatCodeLines(data::Database& database, const QVariant& rate, const QVariant& description) {
+    return rowsWhere(database, kLineTables, QStringLiteral("df_IVA ") + kSameVatRow, {rate, description});
+}
+
+QString vatRateChangeQuestion(int lines, const QVariant& description, const QVariant& oldRate,
+                              const QVariant& newRate) {
+    return QStringLiteral(
+               "Il codice IVA \"%1\" (aliquota %2%) è usato da %3. I documenti registrati "
+               "conservano gli importi calcolati con l'aliquota %2%: cambiandola, le loro "
+               "stampe mostrerebbero un'aliquota diversa.\r\n\r\nCreare invece un nuovo "
+               "codice IVA con aliquota %4%?\r\n(Sì: nuovo codice; No: cambia comunque "
+               "l'aliquota; Annulla: nessuna modifica)")
+        .arg(description.toString(), oldRate.toString(),
+             counted(lines, "una riga di documento", "righe di documenti"), newRate.toString());
+}
+
 QString refusalToDelete(data::Database& database, CodeUsage usage, const QVariant& code,
                         const QVariant& description) {
     switch (usage) {
         case CodeUsage::None:
             return {};
         case CodeUsage::VatCode: {
-            const QString sameRow = QStringLiteral(
-                "in (select IVA_Codice from IVA where IVA_Aliquota = ? and IVA_Descrizione = ?)");
-            const int lines =
-                rowsWhere(database, kLineTables, QStringLiteral("df_IVA ") + sameRow, {code, description});
+            const QString& sameRow = kSameVatRow;
+            const int lines = vatCodeLines(database, code, description);
             if (lines > 0)
                 return QStringLiteral("Impossibile cancellare il codice IVA: è usato da %1.")
                     .arg(counted(lines, "una riga di documento", "righe di documenti"));
+            // An article keeps its code to fill the lines it is chosen for.
+            const std::array articles{"Articoli"};
+            if (const int used = rowsWhere(database, articles, QStringLiteral("art_Aliquota_IVA ") + sameRow,
+                                           {code, description});
+                used > 0)
+                return QStringLiteral("Impossibile cancellare il codice IVA: è usato da %1.")
+                    .arg(counted(used, "un articolo", "articoli"));
             // Without it, lines typed without a code would silently take another rate.
             const std::array settings{"Impostazione"};
             if (rowsWhere(database, settings, QStringLiteral("imp_IVA_Predefinita ") + sameRow,

@@ -19,4 +19,12 @@ enum class CodeUsage { None, VatCode, PaymentType };
 QString refusalToDelete(data::Database& database, CodeUsage usage, const QVariant& code,
                         const QVariant& description);
 
+// The stored document lines whose VAT code has this rate and description.
+int vatCodeLines(data::Database& database, const QVariant& rate, const QVariant& description);
+
+// The question asked before the rate of a VAT code that stored lines use is changed: Yes adds a new
+// code with the new rate instead, No changes the rate all the same.
+QString vatRateChangeQuestion(int lines, const QVariant& description, const QVariant& oldRate,
+                              const QVariant& newRate);
+
 }  // namespace tables

@@ -1,5 +1,6 @@
 #include "tables/frmarticoli.h"
 
+#include "common/generalfunc.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "diagnostics/trap.h"
@@ -56,7 +57,7 @@ frmArticoli::frmArticoli(QWidget* parent)
     m_TDBGrid1->setKeyFilter(&filterArticleKey);
     m_TDBGrid1->setBeforeUpdate([this](bool& cancel) { tdbg_BeforeUpdate(cancel); });
     // Lines keep their own description and price, so any article may go once the user confirms.
-    m_TDBGrid1->setBeforeDelete([](bool& cancel) { cancel = !confirmRowDeletion(); });
+    m_TDBGrid1->setBeforeDelete([](bool& cancel) { cancel = !common::confirmRowDeletion(); });
     m_TDBGrid1->setErrorHandler(&reportRefusedRow);
     connect(m_TDBGrid1, &ui::DataGrid::headClick, this, &frmArticoli::TDBG1_HeadClick);
     connect(m_cmdChiudi, &skin::SkinableButton::Click, this, &frmArticoli::cmdChiudi_Click);

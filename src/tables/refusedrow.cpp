@@ -17,10 +17,4 @@ void reportRefusedRow(const data::DbError& error) {
         platform::appState().TitoloApplicazione, platform::Icon::Warning);
 }
 
-bool confirmRowDeletion() {
-    return platform::dialogs().message(QStringLiteral("Eliminare la riga selezionata?"),
-                                       platform::appState().TitoloApplicazione, platform::Icon::Question,
-                                       platform::Buttons::YesNo) == platform::Answer::Yes;
-}
-
 }  // namespace tables

@@ -11,7 +11,4 @@ namespace tables {
 // cannot be stored is never dropped without a word.
 void reportRefusedRow(const data::DbError& error);
 
-// Asks before a row of the article or code-table grid is deleted; true when the user says yes.
-bool confirmRowDeletion();
-
 }  // namespace tables

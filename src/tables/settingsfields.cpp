@@ -1,9 +1,9 @@
 #include "tables/settingsfields.h"
 
+#include "common/checkdigits.h"
+#include "common/codelists.h"
 #include "data/database.h"
 #include "data/recordset.h"
-#include "einvoice/checkdigits.h"
-#include "einvoice/codelists.h"
 
 namespace tables {
 
@@ -34,7 +34,7 @@ SettingsField taxRegime() {
     SettingsField field{SettingsField::Kind::Choice, QStringLiteral("Regime fiscale"),
                         QStringLiteral("cboRegimeFiscale"), QStringLiteral("imp_Regime_Fiscale")};
     field.group = kElectronicInvoiceGroup;
-    for (const einvoice::NamedCode& regime : einvoice::taxRegimes())
+    for (const common::NamedCode& regime : common::taxRegimes())
         field.choices.append({regime.code, regime.code + QStringLiteral(" - ") + regime.name});
     return field;
 }
@@ -73,9 +73,9 @@ const QList<SettingsField>& settingsFields() {
         text("Cap - Località", "txtCap", 8, "imp_CAP", true),
         text("", "txtLocalita", 120, "imp_Localita", true),
         withWarning(text("Partita IVA", "txtPartitaIVA", 25, "imp_Partita_Iva", true),
-                    &einvoice::vatNumberCheckWarning),
+                    &common::vatNumberCheckWarning),
         withWarning(text("Codice Fiscale", "txtCodiceFiscale", 25, "imp_Codice_Fiscale"),
-                    &einvoice::taxCodeCheckWarning),
+                    &common::taxCodeCheckWarning),
         text("Camera di Commercio", "txtCameraCommercio", 25, "imp_Camera_Commercio"),
         check("Stampa Intestazione in Fatture e Preventivi", "chkIntestazione", "imp_Stampa_Intestazione"),
         text("Banca", "txtBanca", 120, "imp_Banca"),

@@ -449,6 +449,13 @@ TEST_F(InvoiceLines, AStoredLineGetsItsNumberAmountWithVatAndTheHeaderTotals) {
     // Deleting the lines brings the totals back to 0, and they are stored with the header.
     for (int row : {1, 0}) {
         grid()->setCurrentCell(row, Descrizione);
+        // A line goes only once the user has said so.
+        dialogs.clear();
+        dialogs.answer(platform::Answer::No);
+        EXPECT_FALSE(grid()->deleteCurrentRow());
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, "Eliminare la riga selezionata?");
+        dialogs.answer(platform::Answer::Yes);
         ASSERT_TRUE(grid()->deleteCurrentRow());
     }
     EXPECT_EQ(text("txtTotale"), "0,00");
@@ -483,8 +490,9 @@ TEST_F(InvoiceLines, ALineWhoseTotalsCannotBeStoredIsNotStoredEither) {
     grid()->cancelRow();
     grid()->setCurrentCell(newRow, Descrizione);
     dialogs.clear();
+    dialogs.answer(platform::Answer::Yes);
     EXPECT_FALSE(grid()->deleteCurrentRow());
-    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Descrizione = 'Vite'"), 1);
     EXPECT_EQ(grid()->recordCount(), newRow + 1);
 }

@@ -2,6 +2,8 @@
 #include "documents/linerules.h"
 #include "documents/numbertext.h"
 
+#include <cmath>
+
 #include "documentsfixture.h"
 #include "mapline.h"
 
@@ -35,6 +37,45 @@ TEST(LineAmount, PriceTimesQuantityAsTheUserTypesThem) {
         EXPECT_EQ(line.value(LineColumn::Amount), c.amount);
         EXPECT_EQ(line.value(LineColumn::Quantity), c.quantityAfter);
         EXPECT_EQ(line.value(LineColumn::Price), c.priceAfter);
+    }
+}
+
+TEST(LineAmount, ToTheCentByOneRuleAndNeverOutsideTheRange) {
+    const struct {
+        QVariant quantity, price, discount;
+        QVariant amount;  // null: left empty for the check before storing to name
+    } cases[] = {
+        // Halves away from zero, whatever the binary fraction of the product.
+        {"1", "1,005", {}, 1.01},
+        {"1", "1,015", {}, 1.02},
+        {"1", "0,285", {}, 0.29},
+        {"-1", "1,005", {}, -1.01},
+        {"3", "0,333", {}, 1.0},
+        {"1", "1.234.567,891", {}, 1234567.89},
+        {"2", "12,50 €", {}, 25.0},
+        {"1", "-0", {}, 0.0},
+        {"2", "10", "10", 18.0},
+        {"1", "99999999999999999999", {}, {}},
+        {"1", "1e308", {}, {}},
+        {"99999999999999999999", "1", {}, {}},
+        {"2", "10", "150", {}},
+        // Each in bounds, their product is not an amount.
+        {"999999999", "999999999", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity.toString().toStdString() + " x " + c.price.toString().toStdString());
+        Line line{{LineColumn::Quantity, c.quantity}, {LineColumn::Price, c.price}};
+        if (!c.discount.isNull()) line.setValue(LineColumn::Discount, c.discount);
+        computeDiscountedAmount(line);
+        if (c.amount.isNull()) {
+            EXPECT_TRUE(line.value(LineColumn::Amount).isNull())
+                << line.value(LineColumn::Amount).toString().toStdString();
+            EXPECT_FALSE(lineInputError(line).isEmpty());
+        } else {
+            EXPECT_DOUBLE_EQ(line.value(LineColumn::Amount).toDouble(), c.amount.toDouble());
+            EXPECT_FALSE(std::signbit(line.value(LineColumn::Amount).toDouble()) && c.amount.toDouble() == 0);
+            EXPECT_EQ(lineInputError(line), QString());
+        }
     }
 }
 
@@ -86,14 +127,14 @@ TEST_F(LineRules, AChosenArticleFillsTheLineWithTheColumnsOfItsKind) {
     EXPECT_EQ(cellText(line.value(LineColumn::Quantity)), "1");
     EXPECT_EQ(line.value(LineColumn::Price), 1.125);
     EXPECT_EQ(line.value(LineColumn::Vat).toLongLong(), ten.toLongLong());
-    EXPECT_DOUBLE_EQ(line.value(LineColumn::Amount).toDouble(), 1.125);
+    EXPECT_DOUBLE_EQ(line.value(LineColumn::Amount).toDouble(), 1.13) << "to the cent, halves away from zero";
 
     // The delivery note also takes the code and starts without a discount.
     Line note{{LineColumn::Discount, 15.0}};
     fillFromArticle(deliveryNoteKind(), note, "VT12", "Vite a testa piana");
     EXPECT_EQ(note.value(LineColumn::ArticleCode), "VT12");
     EXPECT_EQ(note.value(LineColumn::Discount), 0.0);
-    EXPECT_DOUBLE_EQ(note.value(LineColumn::Amount).toDouble(), 1.125);
+    EXPECT_DOUBLE_EQ(note.value(LineColumn::Amount).toDouble(), 1.13);
 }
 
 TEST(LineAmount, EachKindHasItsOwnRule) {
@@ -154,4 +195,31 @@ TEST(PlainNumberText, FifteenDigitsInTheUsersLocale) {
     EXPECT_EQ(plainNumberText(0), "0");
     EXPECT_EQ(plainNumberText(-0.1), "-0,1");
     EXPECT_EQ(plainNumberText(0.75 / 100 * 120), "0,9");
+}
+
+TEST_F(LineRules, ALineOutOfBoundsIsRefusedWithItsReasonAndNotStored) {
+    const QVariant twenty = addVat(20, "Aliquota 20%");
+    const struct {
+        QString price, expected;
+    } cases[] = {
+        {"99999999999999999999", "Prezzo"},
+        {"1e308", "Prezzo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price.toStdString());
+        dialogs.clear();
+        Line line{{LineColumn::Vat, twenty}, {LineColumn::Price, c.price}, {LineColumn::Quantity, "1"}};
+        computeAmount(line);
+        EXPECT_FALSE(prepareLine(line, "05-00012", twenty));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_TRUE(dialogs.last().text.startsWith(c.expected)) << dialogs.last().text.toStdString();
+        EXPECT_TRUE(line.value(LineColumn::Number).isNull());
+        EXPECT_TRUE(line.value(LineColumn::Total).isNull());
+    }
+    // A price pasted with its currency sign is read, not made 0.
+    Line pasted{{LineColumn::Vat, twenty}, {LineColumn::Price, "12,50 €"}, {LineColumn::Quantity, "2"}};
+    computeAmount(pasted);
+    EXPECT_TRUE(prepareLine(pasted, "05-00012", twenty));
+    EXPECT_DOUBLE_EQ(pasted.value(LineColumn::Price).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(pasted.value(LineColumn::Total).toDouble(), 30);
 }

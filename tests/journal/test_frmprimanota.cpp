@@ -83,7 +83,7 @@ TEST_F(PrimaNotaTest, KeepAMonthAndPrintIt) {
     EXPECT_DOUBLE_EQ(row->value(QStringLiteral("pn_Entrata_Euro")).toDouble(), 100);
     EXPECT_DOUBLE_EQ(row->value(QStringLiteral("pn_Entrata_Lire")).toDouble(), 193650);
     EXPECT_DOUBLE_EQ(row->value(QStringLiteral("pn_Uscita_Euro")).toDouble(), 0);
-    EXPECT_TRUE(label("lblTotaleEntrate").contains(QLocale().toString(100.0, 'f', 2)))
+    EXPECT_TRUE(label("lblTotaleEntrate").contains(QStringLiteral("100,00")))
         << label("lblTotaleEntrate").toStdString();
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(' ').toStdString();
 
@@ -113,6 +113,70 @@ TEST_F(PrimaNotaTest, ALoneMinusIsKeptUntilTheAmountIsWhole) {
     EXPECT_FALSE(m_screen.grid()->commitRow());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from [Prima Nota]")).toInt(), 0);
     EXPECT_EQ(m_dialogs.shown().size(), 1);
+}
+
+// A value a cell cannot hold is refused where it is typed, and nothing half-typed is stored.
+TEST_F(PrimaNotaTest, AMistypedAmountIsRefusedInItsCellAndTheRowStaysUnstored) {
+    activate(&m_screen);
+    choose(3, QStringLiteral("2006"));
+    m_screen.cmdAggiorna_Click();
+    typeInCell(m_screen.grid(), 0, ColData, QStringLiteral("010306"));
+    press(Qt::Key_Return);
+    typeInCell(m_screen.grid(), 0, ColEntrataLire, QStringLiteral("1OOOOO"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_dialogs.last().text.contains(QStringLiteral("1OOOOO")))
+        << m_dialogs.last().text.toStdString();
+    QTRY_COMPARE(m_screen.grid()->currentColumn(), int(ColEntrataLire));
+    EXPECT_NE(m_screen.grid()->cellText(0, ColEntrataLire), QStringLiteral("1OOOOO"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from [Prima Nota]")).toInt(), 0);
+
+    // Mended, the movement is stored.
+    typeInCell(m_screen.grid(), 0, ColEntrataLire, QStringLiteral("100000"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(m_screen.grid()->commitRow());
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select pn_Entrata_Lire from [Prima Nota]")).toDouble(), 100000);
+}
+
+TEST_F(PrimaNotaTest, AnInvalidDateIsNamedAsInvalidAndAnotherMonthsMovementLeavesTheGrid) {
+    activate(&m_screen);
+    choose(3, QStringLiteral("2006"));
+    m_screen.cmdAggiorna_Click();
+    typeInCell(m_screen.grid(), 0, ColData, QStringLiteral("31/02/2006"));
+    press(Qt::Key_Return);
+    typeInCell(m_screen.grid(), 0, ColDescrizione, QStringLiteral("Affitto"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(m_screen.grid()->commitRow());
+    ASSERT_FALSE(m_dialogs.shown().isEmpty());
+    EXPECT_EQ(m_dialogs.last().text, QStringLiteral("La data \"31/02/2006\" non è valida."));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from [Prima Nota]")).toInt(), 0);
+
+    m_dialogs.clear();
+    typeInCell(m_screen.grid(), 0, ColData, QStringLiteral("15/04/2006"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(m_screen.grid()->commitRow());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from [Prima Nota]")).toInt(), 1);
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_dialogs.last().text.contains(QStringLiteral("aprile 2006")))
+        << m_dialogs.last().text.toStdString();
+    QTRY_COMPARE(m_screen.grid()->recordCount(), 0);
+}
+
+TEST_F(PrimaNotaTest, DeletingAMovementAsksFirst) {
+    db().execute(QStringLiteral("insert into [Prima Nota] (pn_Data, pn_Descrizione) values (?, 'Affitto')"),
+                 {QDate(2006, 3, 1)});
+    activate(&m_screen);
+    choose(3, QStringLiteral("2006"));
+    m_screen.cmdAggiorna_Click();
+    ASSERT_EQ(m_screen.grid()->recordCount(), 1);
+    ASSERT_TRUE(m_screen.grid()->setCurrentCell(0, ColDescrizione));
+    m_dialogs.answer(platform::Answer::No);
+    m_screen.grid()->deleteCurrentRow();
+    EXPECT_EQ(m_dialogs.last().text, QStringLiteral("Eliminare la riga selezionata?"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from [Prima Nota]")).toInt(), 1);
+    m_dialogs.answer(platform::Answer::Yes);
+    m_screen.grid()->deleteCurrentRow();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from [Prima Nota]")).toInt(), 0);
 }
 
 }  // namespace

@@ -49,6 +49,39 @@ TEST(JournalRules, EuroCellsHoldNumbersOrALoneMinus) {
     EXPECT_FALSE(isLoneMinus(QStringLiteral("-1")));
 }
 
+TEST(JournalRules, AMistypedAmountIsNamedAndAMistypedDateIsInvalidNotMissing) {
+    const struct {
+        int column;
+        QVariant typed;
+        bool refused;
+    } amounts[] = {
+        {ColEntrataLire, QStringLiteral("1OOOOO"), true},
+        {ColUscitaEuro, QStringLiteral("1OOOOO"), true},
+        {ColEntrataEuro, QStringLiteral("12,5,0"), true},
+        {ColEntrataEuro, QStringLiteral("99999999999999999999"), true},
+        {ColEntrataEuro, 1e300, true},
+        {ColEntrataEuro, QStringLiteral("abc"), false},  // no digit: the euro rule makes it 0
+        {ColEntrataEuro, QStringLiteral("1.234,50"), false},
+        {ColUscitaLire, QStringLiteral("193.650"), false},
+        {ColUscitaEuro, QStringLiteral("-"), false},
+        {ColUscitaEuro, QVariant(), false},
+    };
+    for (const auto& c : amounts) {
+        const QString error = amountCellError(c.column, c.typed);
+        EXPECT_EQ(!error.isEmpty(), c.refused)
+            << c.typed.toString().toStdString() << ": " << error.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(error.startsWith(journalHeading(c.column))) << error.toStdString();
+        }
+    }
+    EXPECT_EQ(euroCellValue(QStringLiteral("1OOOOO")), QStringLiteral("1OOOOO"));
+
+    EXPECT_EQ(dateCellError(QStringLiteral(" ")), QStringLiteral("La data del movimento è obbligatoria."));
+    EXPECT_EQ(dateCellError(QStringLiteral("31/02/2026")),
+              QStringLiteral("La data \"31/02/2026\" non è valida."));
+    EXPECT_EQ(dateCellError(QStringLiteral("010306")), QString());
+}
+
 TEST(JournalRules, LireFollowTheEuroOnlyWhenLeftEmpty) {
     EXPECT_EQ(lireFromEuro(QVariant(), QStringLiteral("100")), common::ConvertiValuta(100, 1));
     EXPECT_EQ(lireFromEuro(QStringLiteral(""), 10.0), 19350.0);

@@ -164,6 +164,59 @@ TEST_F(CodeTableEditorTest, CodesInUseStayAndDeletingAsksFirst) {
     EXPECT_EQ(payments(), payments0 - 1);
 }
 
+// An article fills its lines with its VAT code: a code an article names stays too.
+TEST_F(CodeTableEditorTest, AVatCodeAnArticleUsesStays) {
+    ui::DataGrid* grid = open(codiciIva())->grid();
+    const QString description = grid->cellText(3, ColDescrizioneTabella);
+    db().execute(QStringLiteral("insert into Articoli (art_Codice, art_Descrizione, art_Aliquota_IVA) "
+                                "select 'A1', 'Vite', IVA_Codice from IVA where IVA_Descrizione = ?"),
+                 {description});
+    grid->view()->selectRow(3);
+    grid->view()->setFocus();
+    press(Qt::Key_Delete);
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().text,
+              QStringLiteral("Impossibile cancellare il codice IVA: è usato da un articolo."));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from IVA where IVA_Descrizione = ?"), {description}).toInt(),
+        1);
+}
+
+// Stored lines keep the amounts their code's rate gave them: changing the rate of a code in use asks,
+// and offers a new code with the new rate instead.
+TEST_F(CodeTableEditorTest, ChangingTheRateOfAVatCodeInUseAsksAndOffersANewCode) {
+    db().execute(
+        QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_IVA) "
+                       "select '26-00001', IVA_Codice from IVA where IVA_Aliquota = 22"));
+    ui::DataGrid* grid = open(codiciIva())->grid();
+    ASSERT_EQ(grid->cellText(4, ColDescrizioneTabella), QStringLiteral("Aliquota ordinaria 22%"));
+    const auto rates = [&](double rate) {
+        return scalar(QStringLiteral("select count(*) from IVA where IVA_Aliquota = ?"), {rate}).toInt();
+    };
+    const auto changeRate = [&](platform::Answer answer) {
+        m_dialogs.clear();
+        m_dialogs.answer(answer);
+        typeInCell(grid, 4, ColCodiceTabella, QStringLiteral("23"));
+        press(Qt::Key_Return);
+        QTest::qWait(20);
+    };
+
+    changeRate(platform::Answer::Cancel);
+    ASSERT_FALSE(m_dialogs.shown().isEmpty());
+    EXPECT_TRUE(m_dialogs.shown().first().text.contains(QStringLiteral("una riga di documento")))
+        << m_dialogs.shown().first().text.toStdString();
+    grid->commitRow();
+    EXPECT_EQ(rates(22), 1);
+    EXPECT_EQ(rates(23), 0);
+
+    changeRate(platform::Answer::Yes);
+    QTRY_COMPARE(rates(23), 1);
+    grid->commitRow();
+    EXPECT_EQ(rates(22), 1) << "the code in use keeps its rate";
+    EXPECT_EQ(scalar(QStringLiteral("select IVA_Descrizione from IVA where IVA_Aliquota = 23")).toString(),
+              QStringLiteral("Aliquota 23%"));
+}
+
 // The default VAT code of the settings stays while it is the default; once the settings name
 // another, it goes like any unused code.
 TEST_F(CodeTableEditorTest, TheDefaultVatCodeStays) {

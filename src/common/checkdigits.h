@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace einvoice {
+namespace common {
 
 // The check digit of an Italian VAT number (partita IVA): eleven digits, the last one computed from
 // the other ten. Blanks and a leading "IT" are ignored.
@@ -23,4 +23,4 @@ QString plainTaxCode(const QString& text);
 QString vatNumberCheckWarning(const QString& text);
 QString taxCodeCheckWarning(const QString& text);
 
-}  // namespace einvoice
+}  // namespace common

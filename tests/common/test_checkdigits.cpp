@@ -1,8 +1,8 @@
-#include "einvoice/checkdigits.h"
+#include "common/checkdigits.h"
 
 #include <gtest/gtest.h>
 
-using namespace einvoice;
+using namespace common;
 
 TEST(CheckDigits, VatNumbers) {
     struct Case {
@@ -15,7 +15,8 @@ TEST(CheckDigits, VatNumbers) {
         {"0636339100", false},  {"0636339100A", false}, {"", false},
         {"ABCDEFGHILM", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isValidVatNumber(QString::fromLatin1(c.text)), c.valid) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(common::isValidVatNumber(QString::fromLatin1(c.text)), c.valid) << c.text;
 }
 
 TEST(CheckDigits, TaxCodes) {
@@ -37,18 +38,20 @@ TEST(CheckDigits, TaxCodes) {
         {"06363391002", false},
         {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isValidTaxCode(QString::fromLatin1(c.text)), c.valid) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(common::isValidTaxCode(QString::fromLatin1(c.text)), c.valid) << c.text;
 }
 
 TEST(CheckDigits, WarningsOnlyForTheRightLength) {
-    EXPECT_TRUE(vatNumberCheckWarning(QString()).isEmpty());
-    EXPECT_TRUE(vatNumberCheckWarning(QStringLiteral("12345")).isEmpty());  // the length warning speaks
-    EXPECT_TRUE(vatNumberCheckWarning(QStringLiteral("06363391001")).isEmpty());
+    EXPECT_TRUE(common::vatNumberCheckWarning(QString()).isEmpty());
+    EXPECT_TRUE(
+        common::vatNumberCheckWarning(QStringLiteral("12345")).isEmpty());  // the length warning speaks
+    EXPECT_TRUE(common::vatNumberCheckWarning(QStringLiteral("06363391001")).isEmpty());
     EXPECT_EQ(
-        vatNumberCheckWarning(QStringLiteral("06363391002")),
+        common::vatNumberCheckWarning(QStringLiteral("06363391002")),
         QStringLiteral("La partita IVA inserita non è corretta: la cifra di controllo non corrisponde."));
-    EXPECT_TRUE(taxCodeCheckWarning(QStringLiteral("RSSMRA85T10A562S")).isEmpty());
-    EXPECT_TRUE(taxCodeCheckWarning(QStringLiteral("RSSMRA85T10A56")).isEmpty());
-    EXPECT_FALSE(taxCodeCheckWarning(QStringLiteral("RSSMRA85T10A562T")).isEmpty());
-    EXPECT_FALSE(taxCodeCheckWarning(QStringLiteral("06363391002")).isEmpty());
+    EXPECT_TRUE(common::taxCodeCheckWarning(QStringLiteral("RSSMRA85T10A562S")).isEmpty());
+    EXPECT_TRUE(common::taxCodeCheckWarning(QStringLiteral("RSSMRA85T10A56")).isEmpty());
+    EXPECT_FALSE(common::taxCodeCheckWarning(QStringLiteral("RSSMRA85T10A562T")).isEmpty());
+    EXPECT_FALSE(common::taxCodeCheckWarning(QStringLiteral("06363391002")).isEmpty());
 }

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace einvoice {
+namespace common {
 
 // A code of the electronic invoice's tables with the Italian name the user chooses it by.
 struct NamedCode {
@@ -22,4 +22,4 @@ bool containsCode(const QList<NamedCode>& codes, const QString& code);
 
 inline const QString kDefaultTaxRegime = QStringLiteral("RF01");
 
-}  // namespace einvoice
+}  // namespace common

@@ -1,8 +1,8 @@
-#include "einvoice/checkdigits.h"
+#include "common/checkdigits.h"
 
 #include <QRegularExpression>
 
-namespace einvoice {
+namespace common {
 
 namespace {
 
@@ -92,4 +92,4 @@ QString taxCodeCheckWarning(const QString& text) {
         "Il codice fiscale inserito non è corretto: il carattere di controllo non corrisponde.");
 }
 
-}  // namespace einvoice
+}  // namespace common

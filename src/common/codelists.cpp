@@ -1,6 +1,6 @@
-#include "einvoice/codelists.h"
+#include "common/codelists.h"
 
-namespace einvoice {
+namespace common {
 
 namespace {
 
@@ -76,4 +76,4 @@ bool containsCode(const QList<NamedCode>& codes, const QString& code) {
     return false;
 }
 
-}  // namespace einvoice
+}  // namespace common
