@@ -1,4 +1,5 @@
 #include "documents/numbering.h"
+#include "documents/orphanlines.h"
 
 #include "documentsfixture.h"
 
@@ -187,4 +188,43 @@ TEST_F(Renumbering, QuotesAreLookedUpAsWholeNumbersAndNamedAsTyped) {
               "Preventivo corrente");
     dialogs.answerInput("8");
     EXPECT_EQ(renumber(quote, true).value_or(QVariant()).toLongLong(), 8);
+}
+
+class LinesWithoutHeader : public DocumentsFixture {};
+
+TEST_F(LinesWithoutHeader, AreNamedAndRemovedOnlyWhenTheUserAgrees) {
+    addInvoice("05-00001");
+    addLine("05-00001", "Sua", 1, 10, 10, 12.2);
+    addLine("05-00002", "Rimasta", 1, 10, 10, 12.2);
+    addLine("05-00002", "Rimasta anche lei", 1, 10, 10, 12.2);
+    db->execute("insert into [Dettaglio DDT] (df_Descrizione) values ('Senza numero')");
+    db->execute("insert into Preventivo (fat_Numero) values (3)");
+    db->execute(
+        "insert into [Dettaglio Preventivo] (df_Numero_Preventivo, df_Descrizione) values (3, 'Sua')");
+    db->execute(
+        "insert into [Dettaglio Preventivo] (df_Numero_Preventivo, df_Descrizione) values (7, 'Rimasta')");
+    const auto lines = [&] {
+        return count("select count(*) from [Dettaglio Fattura]") +
+               count("select count(*) from [Dettaglio DDT]") +
+               count("select count(*) from [Dettaglio Preventivo]");
+    };
+
+    EXPECT_EQ(offerOrphanLineRemoval(*db), 0);  // the scripted user says No
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().buttons, platform::Buttons::YesNo);
+    EXPECT_TRUE(dialogs.last().text.contains(
+        "\nFatture: 05-00002 (2 righe)\nDDT: senza numero (1 riga)\nPreventivi: 7 (1 riga)\n"))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(lines(), 6);
+
+    dialogs.answer(platform::Answer::Yes);
+    EXPECT_EQ(offerOrphanLineRemoval(*db), 4);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = '05-00001'"), 1);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Preventivo] where df_Numero_Preventivo = 3"), 1);
+
+    // Nothing left, nothing asked.
+    dialogs.clear();
+    EXPECT_EQ(offerOrphanLineRemoval(*db), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
