@@ -379,12 +379,16 @@ TEST_F(InvoiceEditor, RenumberingANewDocumentOnly) {
     EXPECT_EQ(dialogs.last().text,
               "La fattura inserita risulta già esistente. Impossibile assegnare il numero "
               "05-00007 alla fattura corrente");
-    addLine("05-00042", "Riga già scritta", 1, 2, 2, 2.4);
+    // Lines left under a number without their document are no document's: never adopted.
+    addLine("05-00042", "Riga rimasta", 1, 2, 2, 2.4);
     dialogs.answerInput("42");
     widget<QAbstractButton>("cmdCambiaNumero")->click();
-    EXPECT_EQ(text("txtFields(0)"), "05-00042");
-    EXPECT_EQ(grid()->recordCount(), 1);
-    EXPECT_EQ(text("txtTotaleIvato"), "2,00");
+    EXPECT_EQ(text("txtFields(0)"), "05-00011");
+    EXPECT_EQ(grid()->recordCount(), 0);
+    EXPECT_TRUE(dialogs.last().text.contains("Impossibile assegnare il numero 05-00042"));
+    dialogs.answerInput("43");
+    widget<QAbstractButton>("cmdCambiaNumero")->click();
+    EXPECT_EQ(text("txtFields(0)"), "05-00043");
 }
 
 class InvoiceLines : public EditorFixture {
