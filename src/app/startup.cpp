@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/dberror.h"
 #include "data/recordset.h"
+#include "documents/orphanlines.h"
 #include "platform/appstate.h"
 #include "platform/programfolder.h"
 
@@ -54,6 +55,14 @@ QStringList InizializzaStato() {
         data::checkMainSchema(state.PathDatabase);
         state.StampaIntestazione = LeggiStampaIntestazione();
         state.StampaBanca = LeggiStampaBanca();
+        // Lines older versions left without their document: named, and removed if the user agrees.
+        if (!state.ArchivioSolaLettura) {
+            try {
+                documents::offerOrphanLineRemoval(*data::openMainDatabase());
+            } catch (const data::DbError& error) {
+                notices << error.description();  // the program starts all the same
+            }
+        }
     } catch (const data::DbError& error) {
         if (error.kind() != data::DbError::Kind::Damaged) throw;
         // The program still starts, so that the user reaches the repair in the menu.

@@ -40,11 +40,14 @@ struct Document {
     QVariantList header;
     QList<QVariantList> lines;
     QVariantList customer;  // empty when the file carries no customer
+    // The file's layout; the columns a layout 1 file lacks are null here and take their defaults.
+    int format = kFormatVersion;
 };
 
-// Reads a complete file. Anything else (a wrong section mark, a value its column cannot take, a
-// line count that does not match the lines present, a file that ends early or goes on after the
-// customer) throws FormatError; nothing is half read.
+// Reads a complete file, of the present layout or of layout 1. Anything else (a wrong section mark,
+// a value its column cannot take, an amount, price, quantity or discount beyond what the program
+// holds, a line count that does not match the lines present, a file that ends early or goes on
+// after the customer, a layout newer than this program's) throws FormatError; nothing is half read.
 Document readDocument(const Layout& layout, const QByteArray& bytes);
 
 // The file of the header's current record (pending changes included), its lines and its customer.
@@ -69,13 +72,18 @@ private:
 
 struct Imported {
     QVariant number;
-    bool customerPresent = false;  // the register had the customer's counter already
+    bool customerPresent = false;  // the document names a customer the register had already
 };
 
 // Stores the document of a file in one transaction: its header, its lines under counters of this
-// archive, and its customer under the file's counter unless a customer has that counter already
-// (then that customer is taken as the same one). Throws Refused, adding nothing, when the number
-// (the file's name, or the number inside) is taken or the file cannot be read whole.
+// archive, and its customer under the file's counter unless a customer has that counter already.
+// That customer is taken as the same one when name and VAT number agree; otherwise the user chooses
+// between the present customer and a new one. Before anything is stored the user is asked, or the
+// import refused, when a line's VAT code has another rate here than in the file (the lines may take
+// a code of this archive with the file's rate), and when the file's totals disagree with its lines
+// (they may be recomputed from the lines). Throws Refused, adding nothing, when the number (the
+// file's name, or the number inside) is taken by a document or by lines left without one, when the
+// file cannot be read whole, or when the user declines.
 Imported importDocument(const DocumentKind& kind, data::Database& database, const QString& path);
 
 // The editors' two operations, with their messages and failure reports. Export writes the current

@@ -234,6 +234,18 @@ Value Reader::next() {
     return value;
 }
 
+bool addedInFormat2(const QString& column) {
+    static const QStringList added = {
+        QStringLiteral("anag_Codice_Destinatario"),
+        QStringLiteral("anag_PEC"),
+        QStringLiteral("anag_Provincia"),
+        QStringLiteral("anag_Nazione"),
+        QStringLiteral("fat_Numero_Fattura_Rettificata"),
+        QStringLiteral("fat_Data_Fattura_Rettificata"),
+    };
+    return added.contains(column, Qt::CaseInsensitive);
+}
+
 QString refusedValue(const Value& value, const QString& column) {
     return QStringLiteral("Riga %1: il valore %2 non è valido per il campo %3.")
         .arg(value.line)

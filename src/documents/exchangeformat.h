@@ -73,6 +73,16 @@ private:
 // kind, a number out of the column's range, an impossible date.
 QVariant columnValue(const Value& value, data::ColumnType type, const QString& column);
 
+// The layout of the files this program writes. Layout 1 is the one before the columns of the
+// electronic invoice (the customer's recipient code, PEC address, province and country; the
+// invoice a credit note corrects); layout 2 has them. From layout 2 on a file ends with the mark
+// "[Formato]" and its layout number, after everything an older reader reads; a file without them is
+// of layout 1 or 2, told apart by its length.
+inline constexpr int kFormatVersion = 2;
+inline const QString kFormatMark = QStringLiteral("[Formato]");
+// The columns a file of layout 1 does not carry.
+bool addedInFormat2(const QString& column);
+
 // Messages of refused files.
 QString refusedValue(const Value& value, const QString& column);
 

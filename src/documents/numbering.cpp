@@ -1,7 +1,7 @@
 #include "documents/numbering.h"
 
-#include "common/generalfunc.h"
 #include "data/database.h"
+#include "data/recordset.h"
 #include "diagnostics/trap.h"
 #include "documents/documentstore.h"
 #include "documents/numbertext.h"
@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -50,27 +51,79 @@ QString FormattaNumeroFattura(int sequence, const QString& year) {
     return digits + QLatin1Char('-') + QStringLiteral("%1").arg(sequence, 5, 10, QLatin1Char('0'));
 }
 
+bool isNumberUsed(data::Database& database, const DocumentKind& kind, const QVariant& number) {
+    const QVariant stored = storedNumber(kind, number);
+    return isNumberTaken(database, kind, number) ||
+           database.scalar(QStringLiteral("select count(*) from [%1] where [%2] = ?")
+                               .arg(kind.lineTable, kind.lineNumberField),
+                           {stored})
+                   .toInt() > 0;
+}
+
+namespace {
+
+// The sequence the next number continues. Text numbers: the greatest sequence of the current
+// year; in a year without numbers yet, the greatest sequence of the latest earlier year, so that
+// the sequence runs on across a change of year. Numbers of a later year (an import from an
+// installation whose clock is ahead) and numbers of any other form ("FT-0001", "A-12") count for
+// nothing here: they are skipped when the sequence reaches them. Quotes: the greatest whole number.
+qlonglong greatestUsedSequence(data::Database& database, const DocumentKind& kind, const QString& year) {
+    const auto numbers = database.openReadOnlyRecordset(
+        QStringLiteral("select [%1] as n from [%2] union select [%3] from [%4]")
+            .arg(kind.header.number, kind.headerTable, kind.lineNumberField, kind.lineTable));
+    qlonglong greatest = 0;
+    if (kind.numberType == NumberType::Integer) {
+        for (numbers->moveFirst(); !numbers->eof(); numbers->moveNext()) {
+            const QVariant value = numbers->value(QStringLiteral("n"));
+            // A text in the line table's number column is no quote number.
+            if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+                greatest = std::max(greatest, value.toLongLong());
+        }
+        return greatest;
+    }
+    static const QRegularExpression form(QStringLiteral("^([0-9]{2})-([0-9]+)$"));
+    QString latestEarlierYear;
+    qlonglong latestEarlier = 0;
+    bool currentYearUsed = false;
+    for (numbers->moveFirst(); !numbers->eof(); numbers->moveNext()) {
+        const QRegularExpressionMatch match = form.match(numbers->value(QStringLiteral("n")).toString());
+        if (!match.hasMatch()) continue;
+        const QString numberYear = match.captured(1);
+        bool ok = false;
+        const qlonglong sequence = match.captured(2).toLongLong(&ok);
+        if (!ok) continue;
+        if (numberYear == year) {
+            currentYearUsed = true;
+            greatest = std::max(greatest, sequence);
+        } else if (numberYear < year && (numberYear > latestEarlierYear ||
+                                         (numberYear == latestEarlierYear && sequence > latestEarlier))) {
+            latestEarlierYear = numberYear;
+            latestEarlier = sequence;
+        }
+    }
+    return currentYearUsed ? greatest : latestEarlier;
+}
+
+QVariant numberOf(const DocumentKind& kind, qlonglong sequence) {
+    if (kind.numberType == NumberType::Integer) return sequence;
+    return FormattaNumeroFattura(
+        static_cast<int>(std::min<qlonglong>(sequence, std::numeric_limits<int>::max())));
+}
+
+}  // namespace
+
 QVariant nextNumber(const DocumentKind& kind) {
     diagnostics::Trap trap{kind.routineLabel(kind.nextNumberRoutine)};
-    // Lines left under a number without a header (a document abandoned or cut short by a crash)
-    // keep that number taken: a new document must not adopt them.
-    const QString statement =
-        QStringLiteral(
-            "select max(n) from (select max([%1]) as n from [%2] union all "
-            "select max([%3]) from [%4])")
-            .arg(kind.header.number, kind.headerTable, kind.lineNumberField, kind.lineTable);
-    if (kind.numberType == NumberType::Integer) {
-        qlonglong greatest = 0;
-        trap.step([&] { greatest = openMainDatabase()->scalar(statement).toLongLong(); });
-        return greatest + 1;
-    }
-    int sequence = 1;
+    qlonglong sequence = 1;
     trap.step([&] {
-        const QString greatest = common::ValoreNonNullo(openMainDatabase()->scalar(statement)).toString();
-        // Only the five digits after "yy-" count.
-        sequence = static_cast<int>(leadingNumber(greatest.mid(3, 5))) + 1;
+        const std::unique_ptr<data::Database> database = openMainDatabase();
+        sequence = greatestUsedSequence(*database, kind, currentYearDigits()) + 1;
+        // Lines left under a number without a header (a document abandoned or cut short by a crash)
+        // keep that number taken as well: a new document must not adopt them.
+        while (sequence <= greatestSequence(kind) && isNumberUsed(*database, kind, numberOf(kind, sequence)))
+            ++sequence;
     });
-    return FormattaNumeroFattura(sequence);
+    return numberOf(kind, sequence);
 }
 
 QString CercaNumeroFattura() {
@@ -116,11 +169,9 @@ std::optional<QVariant> renumber(const DocumentKind& kind, bool adding) {
     const QString shown = text ? candidate.toString() : *answer;
     diagnostics::Trap trap{kind.routineLabel(routine::cmdCambiaNumero)};
     bool taken = false;
-    trap.step([&] {
-        taken =
-            !common::CercaValore(kind.headerTable, kind.header.number, kind.header.number, candidate, !text)
-                 .isEmpty();
-    });
+    // Lines left under the number without their header count as taken too: the document would
+    // adopt them.
+    trap.step([&] { taken = isNumberUsed(*openMainDatabase(), kind, candidate); });
     if (taken) {
         platform::dialogs().message(numberTakenMessage(kind, shown), state.TitoloApplicazione,
                                     platform::Icon::Warning);

@@ -16,10 +16,11 @@ namespace documents {
 // digits (05-00012). An empty year takes the current date's; a longer sequence keeps all its digits.
 QString FormattaNumeroFattura(int sequence, const QString& year = {});
 
-// The next number of a kind, one that no header and no line uses. Text numbers continue the
-// sequence of the greatest number (compared as text) under the current year, so the sequence runs
-// on across a change of year; quotes take the greatest number plus one. A failure is reported under the
-// kind's routine label and gives the first number.
+// The next number of a kind, one that no header and no line uses. Text numbers continue the greatest
+// sequence of the current year (in a year without numbers yet, that of the latest earlier year, so
+// the sequence runs on across a change of year); numbers of a later year or of another form never
+// move it, and a number in use is skipped. Quotes take the greatest whole number plus one. A
+// failure is reported under the kind's routine label and gives the first number.
 QVariant nextNumber(const DocumentKind& kind);
 QString CercaNumeroFattura();
 // The number New gives, or nullopt when the year's numbers are used up (the user is told).
@@ -34,6 +35,9 @@ std::optional<QVariant> renumber(const DocumentKind& kind, bool adding);
 // Whether a header of the kind has the number already (read through the caller's connection, so
 // that inside its transaction the answer holds until it commits).
 bool isNumberTaken(data::Database& database, const DocumentKind& kind, const QVariant& number);
+// Whether a header or a line of the kind has the number: a number that lines left without their
+// header still use is no free number.
+bool isNumberUsed(data::Database& database, const DocumentKind& kind, const QVariant& number);
 // What the user is told when a number belongs to another document.
 QString numberTakenMessage(const DocumentKind& kind, const QString& number);
 

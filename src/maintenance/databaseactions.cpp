@@ -1,5 +1,7 @@
 #include "maintenance/databaseactions.h"
 
+#include "data/database.h"
+#include "documents/orphanlines.h"
 #include "maintenance/databasefiles.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
@@ -83,6 +85,7 @@ void mnuUtiRiparaItem_Click(QWidget& mainWindow, const ui::Screens& screens) {
             return repairInPlace(platform::appState().PathDatabase, platform::clock().now());
         });
         platform::dialogs().message(repairMessage(report), title, platform::Icon::Information);
+        documents::offerOrphanLineRemoval(*data::openMainDatabase());
     } catch (const platform::Error&) {
         platform::dialogs().message(QStringLiteral("Impossibile eseguire la riparazione del database."),
                                     title, platform::Icon::Critical);

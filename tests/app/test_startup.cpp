@@ -4,6 +4,7 @@
 #include "data/dberror.h"
 #include "platform/appstate.h"
 #include "support/programfolderfixture.h"
+#include "support/scripteddialogs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -29,6 +30,24 @@ TEST(Startup, CreatesTheDatabaseAndReadsBothFlags) {
     app::InizializzaStato();
     EXPECT_TRUE(platform::appState().StampaIntestazione);
     EXPECT_FALSE(platform::appState().StampaBanca);
+}
+
+TEST(Startup, OffersToRemoveLinesLeftWithoutTheirDocument) {
+    ProgramFolderFixture folder;
+    testing_support::ScriptedDialogs dialogs;
+    app::InizializzaStato();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    auto db = data::Database::open(platform::appState().PathDatabase);
+    db->execute(
+        QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione) "
+                       "values ('05-00004', 'Rimasta')"));
+    db->close();
+    dialogs.answer(platform::Answer::Yes);
+    app::InizializzaStato();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Fatture: 05-00004 (1 riga)")));
+    db = data::Database::open(platform::appState().PathDatabase);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from [Dettaglio Fattura]")).toInt(), 0);
 }
 
 TEST(Startup, EmptySettingsTableGivesFalseFlags) {

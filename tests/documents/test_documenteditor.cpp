@@ -150,6 +150,33 @@ TEST_F(InvoiceEditor, ANumberTakenMeanwhileIsNeverWrittenAndTheNextFreeOneIsOffe
     EXPECT_EQ(count("select count(*) from Fattura", {}), 12);
 }
 
+// A number of a later year (from an installation whose clock is ahead) or of another form: New
+// and Save still offer free numbers of this year, and Save asks once.
+TEST_F(InvoiceEditor, NumbersOfALaterYearNeverMakeNewOrSaveOfferATakenNumber) {
+    addTenInvoices();
+    addInvoice("06-00001");
+    addInvoice("FT-0001");
+    DocumentEditor* editor = open();
+    click(DocumentEditor::New);
+    EXPECT_EQ(text("txtFields(0)"), "05-00011");
+    EXPECT_EQ(grid()->recordCount(), 0);
+    picks.answer(rossi);
+    widget<QAbstractButton>("cmdCercaAnagrafica")->click();
+    addInvoice("05-00011");
+    dialogs.clear();
+
+    dialogs.answer(platform::Answer::Yes);
+    click(DocumentEditor::Save);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.shown().first().text.contains("Il primo numero libero è 05-00012"));
+    EXPECT_EQ(dialogs.last().text, kSaved);
+    EXPECT_EQ(editor->editMode(), data::EditMode::None);
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = ? and fat_Codice_Cliente = ?",
+                    {"05-00012", rossi}),
+              1);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = '05-00001'"), 2);
+}
+
 TEST_F(InvoiceEditor, NewSearchAndDeleteAreRefusedWhileTheDocumentIsChanged) {
     addTenInvoices();
     const struct {
@@ -379,12 +406,16 @@ TEST_F(InvoiceEditor, RenumberingANewDocumentOnly) {
     EXPECT_EQ(dialogs.last().text,
               "La fattura inserita risulta già esistente. Impossibile assegnare il numero "
               "05-00007 alla fattura corrente");
-    addLine("05-00042", "Riga già scritta", 1, 2, 2, 2.4);
+    // Lines left under a number without their document are no document's: never adopted.
+    addLine("05-00042", "Riga rimasta", 1, 2, 2, 2.4);
     dialogs.answerInput("42");
     widget<QAbstractButton>("cmdCambiaNumero")->click();
-    EXPECT_EQ(text("txtFields(0)"), "05-00042");
-    EXPECT_EQ(grid()->recordCount(), 1);
-    EXPECT_EQ(text("txtTotaleIvato"), "2,00");
+    EXPECT_EQ(text("txtFields(0)"), "05-00011");
+    EXPECT_EQ(grid()->recordCount(), 0);
+    EXPECT_TRUE(dialogs.last().text.contains("Impossibile assegnare il numero 05-00042"));
+    dialogs.answerInput("43");
+    widget<QAbstractButton>("cmdCambiaNumero")->click();
+    EXPECT_EQ(text("txtFields(0)"), "05-00043");
 }
 
 class InvoiceLines : public EditorFixture {

@@ -126,7 +126,7 @@ protected:
     }
 
     // A document of the kind with every header column filled but the payment date, and `lines`
-    // lines; answers its number.
+    // lines at 20%, its totals theirs; answers its number.
     QVariant addDocument(const DocumentKind& kind, int lines = 2) {
         const QVariant number =
             kind.numberType == NumberType::Integer ? QVariant(qlonglong(12)) : QVariant("05-00012");
@@ -134,7 +134,7 @@ protected:
                         "] (fat_Numero, fat_Data, fat_Codice_Cliente, fat_Descrizione_Pagamento, fat_Nota, "
                         "fat_Pagato, fat_Imponibile, fat_Totale) values (?, ?, ?, ?, ?, ?, ?, ?)",
                     {number, QDate(2005, 6, 1), customer, "Bonifico", "Nota \"urgente\"\r\nseconda riga", -1,
-                     187.5, 225.0});
+                     37.5 * lines, 45.0 * lines});
         if (kind.headerTable == "DDT")
             db->execute(
                 "update DDT set fat_Aspetto = 'Esteriore', fat_Colli = '3', fat_Data_Ritiro = '01/07/2005'");
@@ -217,20 +217,26 @@ TEST_F(Exchange, ExportWritesHeaderLinesAndCustomerOneValueALine) {
     const QString path = exportFile(invoiceKind());
     EXPECT_EQ(path, folder.file("esporta/05-00012.qrz"));
     const QStringList lines = decoded(bytesOf(path)).split("\r\n");
-    const QStringList expected = {"\"[Fattura]\"",  "\"05-00012\"",
-                                  "#2005-06-01#",   QString::number(customer.toLongLong()),
-                                  "\"Bonifico\"",   "\\\"Nota \\\"urgente\\\"\\r\\nseconda riga\"",
-                                  "#TRUE#",         "\"\"",
-                                  "187.5",          "225",
-                                  "\"[Dettagli]\"", "2"};
+    const QStringList expected = {"\"[Fattura]\"",
+                                  "\"05-00012\"",
+                                  "#2005-06-01#",
+                                  QString::number(customer.toLongLong()),
+                                  "\"Bonifico\"",
+                                  "\\\"Nota \\\"urgente\\\"\\r\\nseconda riga\"",
+                                  "#TRUE#",
+                                  "\"\"",
+                                  "75",
+                                  "90",
+                                  "\"[Dettagli]\"",
+                                  "2"};
     EXPECT_EQ(lines.mid(0, expected.size()), expected);
     const int customerMark = lines.indexOf("\"[Anagrafica]\"");
     ASSERT_EQ(customerMark, expected.size() + 2 * 8);
     EXPECT_EQ(lines[customerMark + 1], QString::number(customer.toLongLong()));
     EXPECT_EQ(lines[customerMark + 2], "\\\"Rossi \\\"Utensili\\\" S.r.l.\"");
-    EXPECT_EQ(lines.last(), "");  // every line ends with CR LF
+    // The layout number closes the file, after everything an older installation reads.
     const int customerColumns = db->openRecordset("select * from Anagrafica")->columnNames().size();
-    EXPECT_EQ(lines.size(), customerMark + 1 + customerColumns + 1);
+    EXPECT_EQ(lines.mid(customerMark + 1 + customerColumns), (QStringList{"\"[Formato]\"", "2", ""}));
 }
 
 TEST_F(Exchange, ExportWithoutLinesOrCustomerAndExportingTwice) {
@@ -238,7 +244,8 @@ TEST_F(Exchange, ExportWithoutLinesOrCustomerAndExportingTwice) {
     db->execute("update Fattura set fat_Codice_Cliente = 999");
     const QString path = exportFile(invoiceKind());
     QStringList lines = decoded(bytesOf(path)).split("\r\n");
-    EXPECT_EQ(lines.mid(10), (QStringList{"\"[Dettagli]\"", "0", "\"[Anagrafica]\"", ""}));
+    EXPECT_EQ(lines.mid(10),
+              (QStringList{"\"[Dettagli]\"", "0", "\"[Anagrafica]\"", "\"[Formato]\"", "2", ""}));
 
     // The second export replaces the first file.
     db->execute("update Fattura set fat_Nota = 'altra'");
@@ -278,17 +285,57 @@ TEST_F(Exchange, EveryKindComesBackExactlyInAnEmptyArchive) {
     }
 }
 
-TEST_F(Exchange, AnImportedCustomerWhoseCounterIsTakenIsTheCustomerPresent) {
+// A customer whose counter is here already is the same one when name and VAT number agree;
+// otherwise the user chooses between that customer and a new one.
+TEST_F(Exchange, ACustomerWhoseCounterIsTakenIsTheSameOneOnlyWhenNameAndVatNumberAgree) {
+    db->execute("update Anagrafica set anag_Partita_Iva = '01234567890'");
     addDocument(invoiceKind());
     const QString path = exportFile(invoiceKind());
-    removeDocument(invoiceKind(), "05-00012");
-    db->execute("update Anagrafica set anag_Denominazione = 'Rossi SpA'");
+    using platform::Answer;
+    const struct {
+        const char* name;
+        QString presentName;
+        QString presentVat;
+        std::optional<Answer> answer;  // nullopt: no question
+        bool imported;
+        bool added;
+    } cases[] = {
+        {"same, written otherwise", "ROSSI \"UTENSILI\" S.R.L. ", "01234 567890", std::nullopt, true, false},
+        {"another name, kept", "Bianchi SpA", "01234567890", Answer::Yes, true, false},
+        {"another VAT number, added", "Rossi \"Utensili\" S.r.l.", "99999999999", Answer::No, true, true},
+        {"another name, cancelled", "Bianchi SpA", "01234567890", Answer::Cancel, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeDocument(invoiceKind(), "05-00012");
+        db->execute("delete from Anagrafica where anag_Contatore <> ?", {customer});
+        db->execute("update Anagrafica set anag_Denominazione = ?, anag_Partita_Iva = ?",
+                    {c.presentName, c.presentVat});
+        dialogs.clear();
+        if (c.answer) dialogs.answer(*c.answer);
 
-    const Imported imported = importDocument(invoiceKind(), *db, path);
-    EXPECT_TRUE(imported.customerPresent);
-    EXPECT_EQ(count("select count(*) from Anagrafica"), 1);
-    EXPECT_EQ(db->scalar("select anag_Denominazione from Anagrafica").toString(), "Rossi SpA");
-    EXPECT_EQ(count("select count(*) from Fattura"), 1);
+        const QString message = refusal(invoiceKind(), path);
+        EXPECT_EQ(message.isEmpty(), c.imported) << message.toStdString();
+        EXPECT_EQ(dialogs.shown().size(), c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(dialogs.shown().first().buttons, platform::Buttons::YesNoCancel);
+            EXPECT_TRUE(
+                dialogs.shown().first().text.contains("- in questo archivio: " + c.presentName.trimmed()));
+        }
+        EXPECT_EQ(count("select count(*) from Fattura"), c.imported ? 1 : 0);
+        EXPECT_EQ(count("select count(*) from Anagrafica"), c.added ? 2 : 1);
+        // The customer here is never changed; a new one takes a counter of this archive.
+        EXPECT_EQ(
+            db->scalar("select anag_Denominazione from Anagrafica where anag_Contatore = ?", {customer}),
+            c.presentName);
+        if (c.imported) {
+            const QVariant named = db->scalar("select fat_Codice_Cliente from Fattura");
+            EXPECT_EQ(named.toLongLong() != customer.toLongLong(), c.added);
+            EXPECT_EQ(
+                db->scalar("select anag_Denominazione from Anagrafica where anag_Contatore = ?", {named}),
+                c.added ? "Rossi \"Utensili\" S.r.l." : c.presentName);
+        }
+    }
 }
 
 TEST_F(Exchange, RefusedImportsAddNothingAndSayWhy) {
@@ -332,6 +379,15 @@ TEST_F(Exchange, RefusedImportsAddNothingAndSayWhy) {
         {"empty", QByteArray(), "Il file è vuoto."},
         {"blank lines", QByteArray("\r\n  \r\n"), "Il file è vuoto."},
         {"number missing", with(1, "\"\""), "Riga 2: manca il numero del documento."},
+        {"price beyond what the program holds", with(16, "9223372036854775807"),
+         "Riga 17: il valore 9223372036854775807 del campo df_Prezzo è fuori dai limiti ammessi."},
+        {"quantity beyond a line cell", with(15, "1e10"), "Riga 16: il valore 1e10 del campo df_Quantità"},
+        {"amount beyond money", with(17, "-1000000000000"),
+         "Riga 18: il valore -1000000000000 del campo df_Importo"},
+        {"stored total beyond money", with(9, "1e15"), "Riga 10: il valore 1e15 del campo fat_Totale"},
+        {"layout of a newer version", with(lines.size() - 2, "3"),
+         "versione più recente di Tessaro (formato 3)"},
+        {"layout number that is none", with(lines.size() - 2, "0"), "il formato 0 non è valido"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,10 +411,112 @@ TEST_F(Exchange, APresentNumberIsRefusedByNameAndByContent) {
               "La fattura numero 05-00012 è gia presente nella base dati. Impossibile importare.");
     EXPECT_EQ(counts(invoiceKind()), before);
 
+    // Lines left under the number without their header would be adopted: refused as well.
+    db->execute("delete from Fattura");
+    EXPECT_EQ(refusal(invoiceKind(), writeFile(file, "copia.qrz")),
+              "L'archivio contiene righe senza documento con il numero 05-00012: il documento importato le "
+              "prenderebbe come sue. Eliminarle con \"Ripristina Database\", poi importare di nuovo.");
+    EXPECT_EQ(counts(invoiceKind()), (Counts{0, before.lines, before.customers}));
+
     // Quotes are looked up by the whole number the file's name starts with.
     addDocument(quoteKind());
     EXPECT_EQ(refusal(quoteKind(), writeFile("x", "12.qrz")),
               "Il Preventivo numero 12 è gia presente nella base dati. Impossibile importare.");
+}
+
+// Files written before the columns of the electronic invoice, with or without their layout number,
+// still import; the columns they lack take their defaults.
+TEST_F(Exchange, FilesOfTheLayoutBeforeTheElectronicInvoiceStillImport) {
+    for (const DocumentKind* kind : {&invoiceKind(), &creditNoteKind()}) {
+        SCOPED_TRACE(kind->screen.toStdString());
+        const QVariant number = addDocument(*kind);
+        const QStringList headers = rows(kind->headerTable);
+        QStringList lines = decoded(bytesOf(exportFile(*kind))).split("\r\n");
+        removeDocument(*kind, number);
+        // The present file less its layout number and the newer columns.
+        const Layout layout = layoutOf(*kind, *db);
+        const int customerMark = lines.indexOf("\"[Anagrafica]\"");
+        lines = lines.mid(0, lines.size() - 3) + QStringList{""};
+        for (int i = layout.customer.size() - 1; i >= 0; --i)
+            if (addedInFormat2(layout.customer[i].name)) lines.removeAt(customerMark + 1 + i);
+        for (int i = layout.header.size() - 1; i >= 0; --i)
+            if (addedInFormat2(layout.header[i].name)) lines.removeAt(1 + i);
+        const QByteArray older = lines.join("\r\n").toUtf8();
+
+        for (const QByteArray& file : {older, QByteArray(older + "\"[Formato]\"\r\n1\r\n")}) {
+            db->execute("delete from Anagrafica");
+            EXPECT_EQ(refusal(*kind, writeFile(file)), "");
+            EXPECT_EQ(rows(kind->headerTable), headers);
+            EXPECT_EQ(db->scalar("select anag_Nazione || '/' || anag_Codice_Destinatario from Anagrafica"),
+                      "IT/0000000");
+            removeDocument(*kind, number);
+        }
+    }
+}
+
+// A line's VAT code with another rate here than in the file, and stored totals that are not those
+// of the lines: named before anything is stored, refused or changed only as the user says.
+TEST_F(Exchange, RatesAndTotalsThatDisagreeAreNamedBeforeAnythingIsStored) {
+    addDocument(invoiceKind());
+    const QString good = decoded(bytesOf(exportFile(invoiceKind())));
+    removeDocument(invoiceKind(), "05-00012");
+    QStringList changed = good.split("\r\n");
+    changed[9] = "100";
+    const QString wrongTotal = changed.join("\r\n");
+    using platform::Answer;
+    const struct {
+        const char* name;
+        QString file;
+        double rateHere;  // of the file's code; 0: the code is not here
+        bool another20;   // another code has the file's 20%
+        std::optional<Answer> answer;
+        QString said;  // %1 the file's code, %2 the other code
+        bool imported;
+    } cases[] = {
+        {"rate changed here, no code with the file's", good, 22, false, std::nullopt,
+         "Il codice IVA %1 ha in questo archivio l'aliquota 22%, nel file l'aliquota 20%, e nessun codice "
+         "IVA "
+         "di questo archivio ha l'aliquota 20%. Impossibile importare.",
+         false},
+        {"rate changed here, declined", good, 22, true, Answer::No,
+         "Il codice IVA %1 ha in questo archivio l'aliquota 22%, nel file l'aliquota 20%.\nImportare queste "
+         "righe con il codice IVA %2 (Vecchia 20%), che ha l'aliquota 20%?",
+         false},
+        {"rate changed here, mapped", good, 22, true, Answer::Yes, "con il codice IVA %2", true},
+        {"code not here, mapped", good, 0, true, Answer::Yes,
+         "Il codice IVA %1 delle righe del file non esiste in questo archivio, nel file l'aliquota 20%.",
+         true},
+        {"totals, declined", wrongTotal, 20, false, Answer::No,
+         "I totali del documento nel file (imponibile 75,00, totale 100,00) non corrispondono alle sue righe "
+         "(imponibile 75,00, totale 90,00).",
+         false},
+        {"totals, recomputed", wrongTotal, 20, false, Answer::Yes, "non corrispondono alle sue righe", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("delete from Fattura");
+        db->execute("delete from [Dettaglio Fattura]");
+        db->execute("delete from IVA where IVA_Codice >= ?", {vat});
+        if (c.rateHere != 0)
+            db->execute("insert into IVA (IVA_Codice, IVA_Aliquota, IVA_Descrizione) values (?, ?, 'Iva')",
+                        {vat, c.rateHere});
+        const QVariant other = c.another20 ? addVat(20, "Vecchia 20%") : QVariant();
+        const QString said = QString(c.said).replace("%1", vat.toString()).replace("%2", other.toString());
+        dialogs.clear();
+        if (c.answer) dialogs.answer(*c.answer);
+
+        const QString message = refusal(invoiceKind(), writeFile(c.file.toUtf8()));
+        const QStringList told = message.isEmpty() ? dialogs.texts() : dialogs.texts() + QStringList{message};
+        EXPECT_TRUE(told.join('|').contains(said)) << told.join('|').toStdString();
+        EXPECT_EQ(dialogs.shown().size(), c.answer ? 1 : 0);
+        EXPECT_EQ(count("select count(*) from Fattura"), c.imported ? 1 : 0);
+        EXPECT_EQ(count("select count(*) from [Dettaglio Fattura]"), c.imported ? 2 : 0);
+        if (!c.imported) continue;
+        EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_IVA = ?",
+                        {other.isNull() ? vat : other}),
+                  2);
+        EXPECT_EQ(db->scalar("select fat_Imponibile || '/' || fat_Totale from Fattura"), "75.0/90.0");
+    }
 }
 
 TEST_F(Exchange, OddFilesAreRefusedQuickly) {

@@ -281,6 +281,9 @@ TEST_F(KindEditor, CreditNoteGridTakesTheVatFromItsListOnly) {
 
 TEST_F(KindEditor, HiddenExchangeButtonsCarryAnInvoiceIntoTheArchive) {
     addTenInvoices();
+    // The figures of 05-00001 agree with its lines, as those of a saved invoice do: the import checks them.
+    db->execute("update [Dettaglio Fattura] set df_Totale_Ivato = df_Importo * 1.22");
+    db->execute("update Fattura set fat_Imponibile = 47.5, fat_Totale = 57.95 where fat_Numero = '05-00001'");
     open(documents::invoiceKind());
     auto* esporta = widget<QToolButton>("cmdEsporta");
     auto* importa = widget<QToolButton>("cmdImporta");
@@ -323,6 +326,9 @@ TEST_F(KindEditor, HiddenExchangeButtonsCarryAnInvoiceIntoTheArchive) {
 
 TEST_F(KindEditor, AnImportIntoAnEmptyArchiveTakesThePlaceOfTheBlankFirstDocument) {
     addTenInvoices();
+    // The figures of 05-00001 agree with its lines, as those of a saved invoice do: the import checks them.
+    db->execute("update [Dettaglio Fattura] set df_Totale_Ivato = df_Importo * 1.22");
+    db->execute("update Fattura set fat_Imponibile = 47.5, fat_Totale = 57.95 where fat_Numero = '05-00001'");
     open(documents::invoiceKind());
     widget<QToolButton>("cmdEsporta")->click();
     area.closeAllSubWindows();

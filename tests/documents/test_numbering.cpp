@@ -1,4 +1,5 @@
 #include "documents/numbering.h"
+#include "documents/orphanlines.h"
 
 #include "documentsfixture.h"
 
@@ -57,6 +58,54 @@ TEST_F(Numbering, LinesWithoutAHeaderKeepTheirNumberTaken) {
     EXPECT_EQ(nextNumber(quoteKind()).toLongLong(), 51);
 }
 
+// Whatever else the archive holds, New after New offers free numbers of the current year, in order.
+TEST_F(Numbering, NumbersOfALaterYearOrAnotherFormNeverGiveATakenNumber) {
+    clock.set(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    const struct {
+        QStringList stored;
+        QStringList orphanLines;
+        QStringList offered;
+    } cases[] = {
+        {{"26-00001", "26-00002", "26-00003", "27-00001"}, {}, {"26-00004", "26-00005"}},
+        {{"26-00001", "26-00002", "26-00003", "FT-0001"}, {}, {"26-00004", "26-00005"}},
+        {{"26-00001", "26-00002", "26-00003", "A-12"}, {}, {"26-00004", "26-00005"}},
+        {{"26-00001", "27-00001"}, {}, {"26-00002", "26-00003"}},
+        // A line left without its header keeps its number taken.
+        {{"26-00001", "27-00001"}, {"26-00002"}, {"26-00003", "26-00004"}},
+        {{"26-00001", "a-99999"}, {"26-00002", "26-00004"}, {"26-00005", "26-00006"}},
+        // A new year runs on from the latest earlier one, not from a later one.
+        {{"24-00300", "25-00010", "27-00001"}, {}, {"26-00011", "26-00012"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.join(' ').toStdString());
+        db->execute("delete from Fattura");
+        db->execute("delete from [Dettaglio Fattura]");
+        for (const QString& number : c.stored) addInvoice(number);
+        for (const QString& number : c.orphanLines) addLine(number, "Rimasta", 1, 10, 10, 12.2);
+        for (const QString& expected : c.offered) {
+            const std::optional<QVariant> number = freeNumber(invoiceKind());
+            ASSERT_TRUE(number);
+            EXPECT_EQ(*number, expected);
+            EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = ?", {*number}), 0);
+            EXPECT_EQ(
+                count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = ?", {*number}), 0);
+            addInvoice(number->toString());
+        }
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(Numbering, QuotesSkipNumbersThatAreNotWholeNumbers) {
+    for (int n = 1; n <= 3; ++n) db->execute("insert into Preventivo (fat_Numero) values (?)", {n});
+    db->execute(
+        "insert into [Dettaglio Preventivo] (df_Numero_Preventivo, df_Descrizione) values ('A-12', "
+        "'Strana')");
+    EXPECT_EQ(nextNumber(quoteKind()).toLongLong(), 4);
+    db->execute(
+        "insert into [Dettaglio Preventivo] (df_Numero_Preventivo, df_Descrizione) values (4, 'Rimasta')");
+    EXPECT_EQ(nextNumber(quoteKind()).toLongLong(), 5);
+}
+
 TEST_F(Numbering, QuotesTakeTheGreatestNumberPlusOne) {
     for (int n = 1; n <= 41; ++n) db->execute("insert into Preventivo (fat_Numero) values (?)", {n});
     EXPECT_EQ(nextNumber(quoteLike()).toLongLong(), 42);
@@ -77,8 +126,12 @@ class Renumbering : public DocumentsFixture {};
 
 TEST_F(Renumbering, AnswersTheCandidateOrKeepsTheNumber) {
     addInvoice("05-00007");
+    addLine("05-00009", "Rimasta senza testata", 1, 10, 10, 12.2);
     const QString taken =
         "La fattura inserita risulta già esistente. Impossibile assegnare il numero 05-00007 "
+        "alla fattura corrente";
+    const QString linesLeft =
+        "La fattura inserita risulta già esistente. Impossibile assegnare il numero 05-00009 "
         "alla fattura corrente";
     const QString range = "Il numero deve essere un numero intero da 1 a 99999.";
     const struct {
@@ -92,6 +145,7 @@ TEST_F(Renumbering, AnswersTheCandidateOrKeepsTheNumber) {
         {"100000", {}, range},     {"99999999999", {}, range},
         {"12", "05-00012", {}},    {" 12 ", "05-00012", {}},
         {"99999", "05-99999", {}}, {"7", {}, taken},
+        {"9", {}, linesLeft},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.value_or("<Cancel>").toStdString());
@@ -134,4 +188,43 @@ TEST_F(Renumbering, QuotesAreLookedUpAsWholeNumbersAndNamedAsTyped) {
               "Preventivo corrente");
     dialogs.answerInput("8");
     EXPECT_EQ(renumber(quote, true).value_or(QVariant()).toLongLong(), 8);
+}
+
+class LinesWithoutHeader : public DocumentsFixture {};
+
+TEST_F(LinesWithoutHeader, AreNamedAndRemovedOnlyWhenTheUserAgrees) {
+    addInvoice("05-00001");
+    addLine("05-00001", "Sua", 1, 10, 10, 12.2);
+    addLine("05-00002", "Rimasta", 1, 10, 10, 12.2);
+    addLine("05-00002", "Rimasta anche lei", 1, 10, 10, 12.2);
+    db->execute("insert into [Dettaglio DDT] (df_Descrizione) values ('Senza numero')");
+    db->execute("insert into Preventivo (fat_Numero) values (3)");
+    db->execute(
+        "insert into [Dettaglio Preventivo] (df_Numero_Preventivo, df_Descrizione) values (3, 'Sua')");
+    db->execute(
+        "insert into [Dettaglio Preventivo] (df_Numero_Preventivo, df_Descrizione) values (7, 'Rimasta')");
+    const auto lines = [&] {
+        return count("select count(*) from [Dettaglio Fattura]") +
+               count("select count(*) from [Dettaglio DDT]") +
+               count("select count(*) from [Dettaglio Preventivo]");
+    };
+
+    EXPECT_EQ(offerOrphanLineRemoval(*db), 0);  // the scripted user says No
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().buttons, platform::Buttons::YesNo);
+    EXPECT_TRUE(dialogs.last().text.contains(
+        "\nFatture: 05-00002 (2 righe)\nDDT: senza numero (1 riga)\nPreventivi: 7 (1 riga)\n"))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(lines(), 6);
+
+    dialogs.answer(platform::Answer::Yes);
+    EXPECT_EQ(offerOrphanLineRemoval(*db), 4);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = '05-00001'"), 1);
+    EXPECT_EQ(count("select count(*) from [Dettaglio Preventivo] where df_Numero_Preventivo = 3"), 1);
+
+    // Nothing left, nothing asked.
+    dialogs.clear();
+    EXPECT_EQ(offerOrphanLineRemoval(*db), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }

@@ -158,6 +158,22 @@ TEST_F(MaintenanceScreens, ConfirmedActionsSucceedAndGiveTheWindowBack) {
     EXPECT_EQ(count(QStringLiteral("Dettaglio Fattura")), 2000);
 }
 
+// After the repair, lines left without their document are named and removed if the user agrees.
+TEST_F(MaintenanceScreens, RepairOffersToRemoveLinesWithoutTheirDocument) {
+    addInvoices(5);
+    const qlonglong lines = count(QStringLiteral("Dettaglio Fattura"));
+    data::Database::open(database())
+        ->execute(QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione) "
+                                 "values ('05-09999', 'Rimasta')"));
+    m_dialogs.answer(Answer::Ok);
+    m_dialogs.answer(Answer::Ok);  // what the repair found
+    m_dialogs.answer(Answer::Yes);
+    maintenance::mnuUtiRiparaItem_Click(m_area, m_screens);
+    ASSERT_EQ(m_dialogs.shown().size(), 3);
+    EXPECT_TRUE(m_dialogs.last().text.contains(QStringLiteral("Fatture: 05-09999 (1 riga)")));
+    EXPECT_EQ(count(QStringLiteral("Dettaglio Fattura")), lines);
+}
+
 TEST_F(MaintenanceScreens, ADatabaseThatCannotBeReadEndsInTheFailureMessages) {
     QFile file(database());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
