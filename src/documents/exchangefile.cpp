@@ -396,7 +396,10 @@ QString abridged(const QString& text) {
 // Whether a line's amount with VAT is its amount at the rate, to the cent (a cent apart for lines
 // an older version rounded its own way).
 bool agrees(double amount, double total, double rate) {
-    return std::abs(roundCents(amountWithVat(amount, rate)) - roundCents(total)) < 0.0101;
+    const std::optional<common::Money> net = common::Money::fromDouble(amount);
+    const std::optional<common::Money> gross = common::Money::fromDouble(total);
+    if (!net || !gross) return false;
+    return std::llabs(amountWithVat(*net, rate).cents() - gross->cents()) <= 1;
 }
 
 // The rate a line of the file was written with, read back from its amount and amount with VAT: the
