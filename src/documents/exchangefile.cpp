@@ -55,6 +55,11 @@ void appendRecord(QString& text, const data::Recordset& records) {
         appendLine(text, valueLine(records.value(column), records.columnType(column)));
 }
 
+void appendRecord(QString& text, const StoredRecord& record) {
+    for (int i = 0; i < record.columns.size(); ++i)
+        appendLine(text, valueLine(record.values.value(i), record.types.value(i)));
+}
+
 void expectMark(Reader& reader, const QString& mark) {
     if (!reader.next().isText(mark)) throw FormatError();
 }
@@ -213,19 +218,17 @@ Document readDocument(const Layout& layout, const QByteArray& bytes) {
     return document;
 }
 
-QString writeDocument(const DocumentKind& kind, data::Database& database, const data::Recordset& header) {
-    const QVariant number = header.value(kNumber);
+QString writeDocument(const documents::Document& document, data::Database& database) {
     QString text;
-    appendLine(text, valueLine(kind.exchangeMark, data::ColumnType::Text));
-    appendRecord(text, header);
+    appendLine(text, valueLine(document.kind().exchangeMark, data::ColumnType::Text));
+    appendRecord(text, document.header);
 
-    const auto lines = database.openRecordset(kind.linesStatement(), {storedNumber(kind, number)});
     appendLine(text, valueLine(kDetails, data::ColumnType::Text));
-    appendLine(text, QString::number(lines->recordCount()));
-    for (; !lines->eof(); lines->moveNext()) appendRecord(text, *lines);
+    appendLine(text, QString::number(document.lineCount()));
+    for (const StoredRecord& line : document.lines) appendRecord(text, line);
 
     appendLine(text, valueLine(kCustomer, data::ColumnType::Text));
-    const QVariant customer = header.value(kCustomerCode);
+    const QVariant customer = document.customer();
     if (!customer.isNull()) {
         const auto record = database.openRecordset(
             QStringLiteral("select * from [Anagrafica] where anag_Contatore = ?"), {customer.toLongLong()});
@@ -234,8 +237,11 @@ QString writeDocument(const DocumentKind& kind, data::Database& database, const 
     return text;
 }
 
-QString exportDocument(const DocumentKind& kind, data::Database& database, const data::Recordset& header) {
-    const QString name = exportFileName(header.value(kNumber));
+QString exportDocument(const DocumentKind& kind, data::Database& database, const QVariant& number) {
+    const std::optional<documents::Document> document = DocumentStore(database).load(kind, number);
+    if (!document)
+        throw platform::Error(0, QStringLiteral("Il documento %1 non è in archivio.").arg(number.toString()));
+    const QString name = exportFileName(document->number());
     const QString folder = platform::programPath(kFolder);
     if (!QDir().mkpath(folder))
         throw platform::Error(0, QStringLiteral("Impossibile creare la cartella ") +
@@ -243,8 +249,8 @@ QString exportDocument(const DocumentKind& kind, data::Database& database, const
     const QString path = QDir(folder).filePath(name);
     // The old file is replaced only once the new one is whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(encodeFile(writeDocument(kind, database, header))) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeFile(writeDocument(*document, database))) < 0 ||
+        !file.commit())
         throw platform::Error(0, QStringLiteral("Impossibile scrivere il file ") +
                                      QDir::toNativeSeparators(path) + QStringLiteral(": ") +
                                      file.errorString());
@@ -282,10 +288,10 @@ Imported importDocument(const DocumentKind& kind, data::Database& database, cons
     return imported;
 }
 
-void cmdEsporta(const DocumentKind& kind, const data::Recordset& header) {
+void cmdEsporta(const DocumentKind& kind, const QVariant& number) {
     diagnostics::Trap trap{kind.routineLabel(QStringLiteral("cmdEsporta_Click - "))};
     trap.step([&] {
-        exportDocument(kind, *openMainDatabase(), header);
+        exportDocument(kind, *openMainDatabase(), number);
         tell(kind.messages.exported);
     });
 }
