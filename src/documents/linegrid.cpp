@@ -60,7 +60,8 @@ ui::GridColumn gridColumn(const GridColumn& c) {
             column.width = 65;
             break;
         case LineColumn::Price:
-            column.format = ui::DisplayFormat::number(QStringLiteral("#,##0.00##"));
+            // The cents always, and every further decimal typed, up to the six a price may have.
+            column.format = ui::DisplayFormat::number(QStringLiteral("#,##0.00####"));
             column.width = 80;
             break;
         case LineColumn::Amount:
