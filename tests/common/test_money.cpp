@@ -55,8 +55,12 @@ TEST(Money, ReadsWhatTheScreensShowAndRefusesTheRestInItalian) {
     for (const auto& c : cases) {
         const common::ReadMoney read = common::readMoney(QString::fromUtf8(c.typed));
         EXPECT_EQ(read.value.has_value(), c.cents.has_value()) << c.typed;
-        if (c.cents && read.value) EXPECT_EQ(read.value->cents(), *c.cents) << c.typed;
-        if (!c.cents) EXPECT_FALSE(read.error.isEmpty()) << c.typed;
+        if (c.cents && read.value) {
+            EXPECT_EQ(read.value->cents(), *c.cents) << c.typed;
+        }
+        if (!c.cents) {
+            EXPECT_FALSE(read.error.isEmpty()) << c.typed;
+        }
     }
     EXPECT_TRUE(
         common::readMoney(QStringLiteral("99999999999999999999")).error.contains(QStringLiteral("limiti")));
