@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "common/settings.h"
 #include "data/archivelock.h"
 #include "data/database.h"
 #include "data/dberror.h"
@@ -15,10 +16,7 @@ namespace app {
 namespace {
 
 bool readFlag(const QString& column) {
-    auto db = data::openMainDatabase();
-    auto rs = db->openRecordset(QStringLiteral("select * from impostazione"));
-    if (rs->recordCount() == 0) return false;
-    return rs->value(column).toInt() != 0;
+    return common::Settings::read(*data::openMainDatabase()).flag(column);
 }
 
 }  // namespace

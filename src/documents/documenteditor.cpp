@@ -1,11 +1,13 @@
 #include "documents/documenteditor.h"
 
 #include "common/generalfunc.h"
+#include "common/money.h"
 #include "data/database.h"
 #include "data/datasource.h"
 #include "data/recordset.h"
 #include "data/typedinput.h"
 #include "diagnostics/trap.h"
+#include "documents/document.h"
 #include "documents/documentprinting.h"
 #include "documents/documentstore.h"
 #include "documents/exchangefile.h"
@@ -45,6 +47,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace documents {
 
@@ -116,6 +119,7 @@ DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
         diagnostics::Trap trap{m_kind.routineLabel(routine::CalcolaTotali)};
         trap.step([&] { CalcolaTotali(); });
     });
+    connect(&datPrimaryRs(), &data::DataSource::editModeChanged, this, &DocumentEditor::newRecordLeft);
 }
 
 DocumentEditor::~DocumentEditor() = default;
@@ -328,12 +332,13 @@ QWidget* DocumentEditor::buildTotals() {
     auto* totals = new QWidget;
     auto* row = new QHBoxLayout(totals);
     row->setContentsMargins(8, 0, 8, 4);
-    m_txtTotale = boundLine(QStringLiteral("txtTotale"), &datPrimaryRs(), m_kind.header.taxable);
+    // The totals are shown, never written from here: the store writes them with the lines.
+    m_txtTotale = boundLine(QStringLiteral("txtTotale"), nullptr, QString());
     m_txtTotale->setFormat(moneyFormat());
     m_txtTotale->setReadOnly(true);
     m_txtTotale->setText(QStringLiteral("0"));
     m_txtTotale->hide();
-    m_txtTotaleIvato = boundLine(QStringLiteral("txtTotaleIvato"), &datPrimaryRs(), m_kind.header.total);
+    m_txtTotaleIvato = boundLine(QStringLiteral("txtTotaleIvato"), nullptr, QString());
     m_txtTotaleIvato->setFormat(moneyFormat());
     m_txtTotaleIvato->setReadOnly(true);
     m_txtTotaleIvato->setFocusHighlight(false);
@@ -448,8 +453,7 @@ QString DocumentEditor::positionText(int position, int count) const {
 }
 
 void DocumentEditor::recordShown() {
-    const data::Recordset* records = datPrimaryRs().recordset();
-    if (records && !records->isEmpty()) CalcolaTotali();
+    CalcolaTotali();
 }
 
 void DocumentEditor::Aggiornagrid() {
@@ -457,9 +461,11 @@ void DocumentEditor::Aggiornagrid() {
 }
 
 void DocumentEditor::numberChanged() {
+    if (editMode() == data::EditMode::Adding) m_newNumber = m_number->text();
     Aggiornagrid();
-    // The totals follow the lines just loaded, also for a new document whose number has no lines.
-    CalcolaTotali();
+    // A new document's totals follow the lines just loaded, also when its number has none; a stored
+    // one's are shown with the record.
+    if (editMode() == data::EditMode::Adding) CalcolaTotali();
 }
 
 void DocumentEditor::customerCodeChanged() {
@@ -472,18 +478,54 @@ void DocumentEditor::paidBoxClicked(bool checked) {
     if (date != m_paymentDate->text()) m_paymentDate->setValueByCode(date);
 }
 
-void DocumentEditor::setTotal(ui::BoundLineEdit* field, double value) {
-    // The totals reach the record when it is next written; they do not start an edit themselves.
-    if (field->text() != moneyFormat().display(value)) field->setValueByCode(value, ui::StartEditing::No);
+void DocumentEditor::setTotal(ui::BoundLineEdit* field, common::Money value) {
+    field->showValue(value.toDouble());
+}
+
+void DocumentEditor::newRecordLeft(data::EditMode mode) {
+    if (mode == data::EditMode::Adding || m_newNumber.isEmpty()) return;
+    const QString number = std::exchange(m_newNumber, QString());
+    // A new document written on the way out of it (a move, the closing) gets the figures of its
+    // lines with it; one dropped leaves no header to write them into.
+    diagnostics::Trap trap{m_kind.routineLabel(routine::CalcolaTotali)};
+    trap.step([&] {
+        std::unique_ptr<data::Database> own;
+        data::Database* database = datPrimaryRs().database();
+        if (!database) {
+            own = openMainDatabase();
+            database = own.get();
+        }
+        DocumentStore(*database).storeMissingFigures(m_kind, number);
+    });
 }
 
 void DocumentEditor::CalcolaTotali() {
-    // Past the last record (a deletion has just happened) there is no header to write totals into.
     const data::Recordset* records = datPrimaryRs().recordset();
-    if (editMode() != data::EditMode::Adding && (!records || records->bof() || records->eof())) return;
-    const VatBreakdown figures = m_lines->breakdown();
-    setTotal(m_txtTotale, figures.taxableTotal());
-    setTotal(m_txtTotaleIvato, figures.total());
+    if (!records) return;
+    if (editMode() == data::EditMode::Adding) {
+        // Not stored yet: what its lines come to, as the store will write it with the header.
+        const VatBreakdown figures = m_lines->breakdown();
+        setTotal(m_txtTotale, figures.taxableTotal());
+        setTotal(m_txtTotaleIvato, figures.total());
+        return;
+    }
+    // Past the last record (a deletion has just happened) there is nothing to show.
+    if (records->bof() || records->eof()) return;
+    // A stored document shows what it came to when its lines were last changed, as stored: a VAT
+    // rate edited since changes nothing here. A header that never held totals (written by an older
+    // program) shows what its lines come to, and is left as it is.
+    const std::optional<Document> document =
+        DocumentStore(*datPrimaryRs().database()).load(m_kind, m_number->text());
+    if (!document) {
+        setTotal(m_txtTotale, common::Money());
+        setTotal(m_txtTotaleIvato, common::Money());
+    } else if (document->hasStoredFigures()) {
+        setTotal(m_txtTotale, document->storedTaxable());
+        setTotal(m_txtTotaleIvato, document->storedTotal());
+    } else {
+        setTotal(m_txtTotale, document->figures().taxableTotal());
+        setTotal(m_txtTotaleIvato, document->figures().total());
+    }
 }
 
 bool DocumentEditor::requiredFieldsFilled() const {
@@ -550,6 +592,8 @@ bool DocumentEditor::writeNewRecord(diagnostics::Trap& trap) {
             taken = isNumberTaken(database, m_kind, m_number->text());
             if (taken) return;
             datPrimaryRs().updateRecord();
+            // The lines typed before the header existed: their figures go with it.
+            DocumentStore(database).storeFigures(m_kind, m_number->text());
             transaction.commit();
         });
         if (!written) return false;
@@ -567,7 +611,8 @@ bool DocumentEditor::writeNewRecord(diagnostics::Trap& trap) {
 }
 
 void DocumentEditor::deleteRecord(data::Database& database) {
-    CancellaDettagli(database, m_kind, m_number->text());
+    // Header and lines go together, inside the screen's transaction; the records shown then drop it.
+    DocumentStore(database).remove(m_kind, m_number->text());
     datPrimaryRs().deleteCurrent();
 }
 
@@ -575,6 +620,7 @@ void DocumentEditor::printRecord(diagnostics::Trap& trap) {
     const int preview = m_chkAnteprima->isChecked() ? -1 : 0;
     int copies = copiesOf(m_txtCopie->text());
     const int draft = m_chkBozza && m_chkBozza->isChecked() ? -1 : 0;
+    // The document as stored, read by the store; printing writes nothing.
     trap.step([&] { printDocument(m_kind, m_number->text(), preview, copies, draft); });
 }
 
@@ -584,7 +630,7 @@ void DocumentEditor::cmdCambiaNumero_Click() {
 }
 
 void DocumentEditor::cmdEsporta_Click() {
-    if (const data::Recordset* header = datPrimaryRs().recordset()) exchange::cmdEsporta(m_kind, *header);
+    if (datPrimaryRs().recordset()) exchange::cmdEsporta(m_kind, m_number->text());
 }
 
 void DocumentEditor::cmdImporta_Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money.h"
 #include "data/editmode.h"
 #include "documents/documentkind.h"
 #include "registry/customerrequester.h"
@@ -38,7 +39,8 @@ public:
 
     // Loads the lines of the number shown.
     void Aggiornagrid();
-    // Writes the figures of the lines shown into the header's totals.
+    // Shows the totals: a stored document's as its header holds them, a new one's from its lines.
+    // Nothing is written here.
     void CalcolaTotali();
     using skin::RecordScreen::VerificaCampiObbligatori;
 
@@ -85,9 +87,10 @@ private:
     void buildStandardToolbar();
     void buildExchangeButtons();
     QToolButton* pictureButton(const QString& name, const QString& tooltip, const QString& picture);
-    void setTotal(ui::BoundLineEdit* field, double value);
+    void setTotal(ui::BoundLineEdit* field, common::Money value);
 
     void numberChanged();
+    void newRecordLeft(data::EditMode mode);
     void customerCodeChanged();
     void paidBoxClicked(bool checked);
 
@@ -111,6 +114,7 @@ private:
     QList<ui::BoundLineEdit*> m_extraFields;  // the kind's own fields, in its order
     QList<QObject*> m_dateFields;             // checked as dates when left
     bool m_blnRichiamata = false;
+    QString m_newNumber;  // the number of the new document shown, until it is written or dropped
 };
 
 }  // namespace documents

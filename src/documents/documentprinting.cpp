@@ -1,8 +1,8 @@
 #include "documents/documentprinting.h"
 
-#include "common/generalfunc.h"
+#include "common/settings.h"
 #include "data/database.h"
-#include "data/recordset.h"
+#include "documents/document.h"
 #include "documents/documentkind.h"
 #include "documents/documentstore.h"
 #include "documents/vatbreakdown.h"
@@ -15,10 +15,6 @@
 namespace documents {
 
 namespace {
-
-QString text(const data::Recordset& records, const char* column) {
-    return common::ValoreNonNullo(records.value(QLatin1String(column))).toString();
-}
 
 // The number printed on the document: what follows "yy-", without leading zeros (05-00012 → 12).
 QString printedNumber(const QString& numero) {
@@ -36,9 +32,10 @@ QString quoted(const QString& value) {
 
 }  // namespace
 
-void printDocument(const DocumentKind& kind, const QVariant& number, int preview, int& copies, int draft) {
+void printDocument(const Document& document, int preview, int& copies, int draft) {
     if (copies == 0) copies = 1;
-    const QVariant key = storedNumber(kind, number);
+    const DocumentKind& kind = document.kind();
+    const QVariant key = storedNumber(kind, document.number());
     const QString numero = key.toString();
     const bool text = kind.numberType == NumberType::Text;
     const QString selection =
@@ -58,15 +55,8 @@ void printDocument(const DocumentKind& kind, const QVariant& number, int preview
     report.setDestination(preview == 0 ? reports::Destination::Printer : reports::Destination::Preview);
     report.setWindowTitle(kind.print.windowTitle + numero);
 
-    const std::unique_ptr<data::Database> database = openMainDatabase();
-    if (database
-            ->scalar(QStringLiteral("select count(*) from [") + kind.lineTable + QStringLiteral("] where ") +
-                         kind.lineNumberField + QStringLiteral(" = ?"),
-                     {key})
-            .toLongLong() == 0)
-        return;
-    const VatBreakdown figures = VatBreakdown::ofDocument(*database, kind, key);
-    database->close();
+    if (document.lineCount() == 0) return;
+    const VatBreakdown& figures = document.figures();
 
     int slot = 1;
     const auto put = [&](const QString& formula) { report.setFormula(slot++, formula); };
@@ -116,6 +106,20 @@ void printDocument(const DocumentKind& kind, const QVariant& number, int preview
     report.run();
 }
 
+void printDocument(const DocumentKind& kind, const QVariant& number, int preview, int& copies, int draft) {
+    std::optional<Document> document;
+    {
+        const std::unique_ptr<data::Database> database = openMainDatabase();
+        document = DocumentStore(*database).load(kind, number);
+    }
+    if (copies == 0) copies = 1;
+    if (document) printDocument(*document, preview, copies, draft);
+}
+
+QString fmt(common::Money value) {
+    return value.toPlainString();
+}
+
 QString fmt(double value) {
     // Never "-0.00": a VAT amount that rounds to nothing is nothing.
     if (std::round(value * 100) == 0) value = 0;
@@ -125,25 +129,23 @@ QString fmt(double value) {
 void LeggiIntestazione(QString& denominazione, QString& indirizzo, QString& localita, QString& cap,
                        QString& partitaIva, QString& codiceFiscale, QString& datiBonifico,
                        QString& cameraCommercio) {
-    const std::unique_ptr<data::Database> database = openMainDatabase();
-    const std::unique_ptr<data::Recordset> settings =
-        database->openRecordset(QStringLiteral("select * from impostazione"));
-    if (settings->recordCount() == 0) return;
-    denominazione = text(*settings, "imp_Denominazione");
-    indirizzo = text(*settings, "imp_Indirizzo");
-    localita = text(*settings, "imp_Localita");
-    cap = text(*settings, "imp_CAP");
-    partitaIva = QStringLiteral("P.IVA ") + text(*settings, "imp_Partita_Iva");
-    codiceFiscale = QStringLiteral("Cod. Fis. ") + text(*settings, "imp_Codice_Fiscale");
-    cameraCommercio = QStringLiteral("C.C. ") + text(*settings, "imp_Camera_Commercio");
+    const common::Settings settings = common::Settings::read(*openMainDatabase());
+    if (!settings.exists()) return;
+    const auto text = [&](const char* column) { return settings.text(QLatin1String(column)); };
+    denominazione = text("imp_Denominazione");
+    indirizzo = text("imp_Indirizzo");
+    localita = text("imp_Localita");
+    cap = text("imp_CAP");
+    partitaIva = QStringLiteral("P.IVA ") + text("imp_Partita_Iva");
+    codiceFiscale = QStringLiteral("Cod. Fis. ") + text("imp_Codice_Fiscale");
+    cameraCommercio = QStringLiteral("C.C. ") + text("imp_Camera_Commercio");
     datiBonifico.clear();
-    if (settings->value(QStringLiteral("imp_Stampa_Banca")).toInt() != 0)
-        datiBonifico = QStringLiteral("Per pagamenti tramite bonifico bancario: ") +
-                       text(*settings, "imp_Banca") + QStringLiteral(" - C/C: ") +
-                       text(*settings, "imp_Conto") + QStringLiteral(" - Abi: ") +
-                       text(*settings, "imp_ABI") + QStringLiteral(" - Cab: ") + text(*settings, "imp_CAB") +
-                       QStringLiteral(" - CIN: ") + text(*settings, "imp_CIN") + QStringLiteral(" - IBAN: ") +
-                       text(*settings, "imp_Path_Acroread");
+    if (settings.flag(QStringLiteral("imp_Stampa_Banca")))
+        datiBonifico = QStringLiteral("Per pagamenti tramite bonifico bancario: ") + text("imp_Banca") +
+                       QStringLiteral(" - C/C: ") + text("imp_Conto") + QStringLiteral(" - Abi: ") +
+                       text("imp_ABI") + QStringLiteral(" - Cab: ") + text("imp_CAB") +
+                       QStringLiteral(" - CIN: ") + text("imp_CIN") + QStringLiteral(" - IBAN: ") +
+                       text("imp_Path_Acroread");
 }
 
 void StampaFattura(const QString& numero, int preview, int& copies, int draft) {

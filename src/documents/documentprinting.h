@@ -1,19 +1,25 @@
 #pragma once
 
+#include "common/money.h"
+
 #include <QString>
 #include <QVariant>
 
 namespace documents {
 
 struct DocumentKind;
+class Document;
 
 // Prints one document of a kind through the program's report request: the kind's template
 // (bozza.rpt when draft is -1), a selection formula on the document's number, the VAT breakdown of
 // its lines (description, taxable amount, rate and tax of each VAT group, then the taxable total,
 // the total VAT and the total), the company letterhead and bank line as the settings ask, and the
 // printed number; then runs it: preview window when preview is not 0, printer otherwise. Copies 0
-// becomes 1 and is written back. A document without lines prints nothing. Database and report
-// failures go to the caller.
+// becomes 1 and is written back. A document without lines prints nothing. Nothing is written to the
+// archive. Database and report failures go to the caller.
+void printDocument(const Document& document, int preview, int& copies, int draft);
+// The same for the stored document of a number, as DocumentStore loads it; a number without a
+// document prints nothing.
 void printDocument(const DocumentKind& kind, const QVariant& number, int preview, int& copies, int draft);
 
 // The print routines of the four kinds, as the editors and batch printing call them.
@@ -29,6 +35,8 @@ void LeggiIntestazione(QString& denominazione, QString& indirizzo, QString& loca
                        QString& cameraCommercio);
 
 // An amount as formulas take it: two decimals, a point, no thousands separator (1234.50, -3.00).
+QString fmt(common::Money value);
+// A rate or any other number the same way; never "-0.00".
 QString fmt(double value);
 
 }  // namespace documents

@@ -70,6 +70,11 @@ void appendRecord(QString& text, const data::Recordset& records) {
         appendLine(text, valueLine(records.value(column), records.columnType(column)));
 }
 
+void appendRecord(QString& text, const StoredRecord& record) {
+    for (int i = 0; i < record.columns.size(); ++i)
+        appendLine(text, valueLine(record.values.value(i), record.types.value(i)));
+}
+
 void expectMark(Reader& reader, const QString& mark) {
     if (!reader.next().isText(mark)) throw FormatError();
 }
@@ -336,19 +341,17 @@ Document readDocument(const Layout& layout, const QByteArray& bytes) {
     }
 }
 
-QString writeDocument(const DocumentKind& kind, data::Database& database, const data::Recordset& header) {
-    const QVariant number = header.value(kNumber);
+QString writeDocument(const documents::Document& document, data::Database& database) {
     QString text;
-    appendLine(text, valueLine(kind.exchangeMark, data::ColumnType::Text));
-    appendRecord(text, header);
+    appendLine(text, valueLine(document.kind().exchangeMark, data::ColumnType::Text));
+    appendRecord(text, document.header);
 
-    const auto lines = database.openRecordset(kind.linesStatement(), {storedNumber(kind, number)});
     appendLine(text, valueLine(kDetails, data::ColumnType::Text));
-    appendLine(text, QString::number(lines->recordCount()));
-    for (; !lines->eof(); lines->moveNext()) appendRecord(text, *lines);
+    appendLine(text, QString::number(document.lineCount()));
+    for (const StoredRecord& line : document.lines) appendRecord(text, line);
 
     appendLine(text, valueLine(kCustomer, data::ColumnType::Text));
-    const QVariant customer = header.value(kCustomerCode);
+    const QVariant customer = document.customer();
     if (!customer.isNull()) {
         const auto record = database.openRecordset(
             QStringLiteral("select * from [Anagrafica] where anag_Contatore = ?"), {customer.toLongLong()});
@@ -359,8 +362,11 @@ QString writeDocument(const DocumentKind& kind, data::Database& database, const 
     return text;
 }
 
-QString exportDocument(const DocumentKind& kind, data::Database& database, const data::Recordset& header) {
-    const QString name = exportFileName(header.value(kNumber));
+QString exportDocument(const DocumentKind& kind, data::Database& database, const QVariant& number) {
+    const std::optional<documents::Document> document = DocumentStore(database).load(kind, number);
+    if (!document)
+        throw platform::Error(0, QStringLiteral("Il documento %1 non è in archivio.").arg(number.toString()));
+    const QString name = exportFileName(document->number());
     const QString folder = platform::programPath(kFolder);
     if (!QDir().mkpath(folder))
         throw platform::Error(0, QStringLiteral("Impossibile creare la cartella ") +
@@ -368,8 +374,8 @@ QString exportDocument(const DocumentKind& kind, data::Database& database, const
     const QString path = QDir(folder).filePath(name);
     // The old file is replaced only once the new one is whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(encodeFile(writeDocument(kind, database, header))) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeFile(writeDocument(*document, database))) < 0 ||
+        !file.commit())
         throw platform::Error(0, QStringLiteral("Impossibile scrivere il file ") +
                                      QDir::toNativeSeparators(path) + QStringLiteral(": ") +
                                      file.errorString());
@@ -380,11 +386,6 @@ namespace {
 
 QString rateText(double rate) {
     return QLocale(QLocale::Italian).toString(rate, 'f', QLocale::FloatingPointShortest) + QLatin1Char('%');
-}
-
-QString moneyText(double amount) {
-    const std::optional<common::Money> money = common::Money::fromDouble(amount);
-    return money ? money->toString() : QString::number(amount);
 }
 
 QString abridged(const QString& text) {
@@ -510,32 +511,31 @@ void checkTotals(data::Database& database, const Layout& layout, Document& docum
     const int lineTotal = indexOf(layout.lines, kLineTotal);
     if (taxable < 0 || total < 0 || vat < 0 || amount < 0 || lineTotal < 0) return;
     QVector<VatLine> lines;
-    double lineTotals = 0;
+    common::Money lineTotals;
     for (const QVariantList& line : document.lines) {
-        lines.push_back({line[vat], line[amount].toDouble()});
-        lineTotals += roundCents(line[lineTotal].toDouble());
+        // The bounds were checked already: every amount is one.
+        lines.push_back({line[vat], common::Money::fromStored(line[amount])});
+        lineTotals = lineTotals.plus(common::Money::fromStored(line[lineTotal])).value_or(lineTotals);
     }
     const VatBreakdown figures(lines, VatTable::read(database));
-    const double fileTaxable = document.header[taxable].toDouble();
-    const double fileTotal = document.header[total].toDouble();
-    const auto same = [](double a, double b) { return std::abs(a - b) < 0.005; };
-    if (same(fileTaxable, figures.taxableTotal()) &&
-        (same(fileTotal, figures.total()) || same(fileTotal, roundCents(lineTotals))))
+    const common::Money fileTaxable = common::Money::fromStored(document.header[taxable]);
+    const common::Money fileTotal = common::Money::fromStored(document.header[total]);
+    if (fileTaxable == figures.taxableTotal() && (fileTotal == figures.total() || fileTotal == lineTotals))
         return;
     const QString what =
         QStringLiteral(
             "I totali del documento nel file (imponibile %1, totale %2) non corrispondono alle "
             "sue righe (imponibile %3, totale %4)")
-            .arg(moneyText(fileTaxable), moneyText(fileTotal), moneyText(figures.taxableTotal()),
-                 moneyText(figures.total()));
+            .arg(fileTaxable.toString(), fileTotal.toString(), figures.taxableTotal().toString(),
+                 figures.total().toString());
     if (platform::dialogs().message(what + QStringLiteral(".\nImportare il documento con i totali calcolati "
                                                           "dalle righe?"),
                                     platform::appState().TitoloApplicazione, platform::Icon::Question,
                                     platform::Buttons::YesNo) != platform::Answer::Yes)
         throw Refused(what + QStringLiteral(". Il documento non è stato importato."),
                       platform::Icon::Information);
-    document.header[taxable] = figures.taxableTotal();
-    document.header[total] = figures.total();
+    document.header[taxable] = figures.taxableTotal().toDouble();
+    document.header[total] = figures.total().toDouble();
 }
 
 enum class CustomerUse { None, Add, Present, AddNew };
@@ -636,10 +636,10 @@ Imported importDocument(const DocumentKind& kind, data::Database& database, cons
     return imported;
 }
 
-void cmdEsporta(const DocumentKind& kind, const data::Recordset& header) {
+void cmdEsporta(const DocumentKind& kind, const QVariant& number) {
     diagnostics::Trap trap{kind.routineLabel(QStringLiteral("cmdEsporta_Click - "))};
     trap.step([&] {
-        exportDocument(kind, *openMainDatabase(), header);
+        exportDocument(kind, *openMainDatabase(), number);
         tell(kind.messages.exported);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/document.h"
 #include "documents/documentkind.h"
 #include "documents/exchangeformat.h"
 #include "platform/dialogs.h"
@@ -50,12 +51,12 @@ struct Document {
 // after the customer, a layout newer than this program's) throws FormatError; nothing is half read.
 Document readDocument(const Layout& layout, const QByteArray& bytes);
 
-// The file of the header's current record (pending changes included), its lines and its customer.
-QString writeDocument(const DocumentKind& kind, data::Database& database, const data::Recordset& header);
+// The file of a stored document: its header, its lines and its customer.
+QString writeDocument(const documents::Document& document, data::Database& database);
 
-// Writes the export file of the header's current record into the folder "esporta" of the program
-// folder, replacing a file of the same number; answers its path.
-QString exportDocument(const DocumentKind& kind, data::Database& database, const data::Recordset& header);
+// Writes the export file of the stored document of a number into the folder "esporta" of the
+// program folder, replacing a file of the same number; answers its path. The archive is only read.
+QString exportDocument(const DocumentKind& kind, data::Database& database, const QVariant& number);
 
 // An import that did not happen: the message to show and its icon.
 class Refused : public std::runtime_error {
@@ -88,7 +89,7 @@ Imported importDocument(const DocumentKind& kind, data::Database& database, cons
 
 // The editors' two operations, with their messages and failure reports. Export writes the current
 // document; import asks for the file and answers whether a document was added.
-void cmdEsporta(const DocumentKind& kind, const data::Recordset& header);
+void cmdEsporta(const DocumentKind& kind, const QVariant& number);
 bool cmdImporta(const DocumentKind& kind);
 
 }  // namespace documents::exchange

@@ -1,6 +1,7 @@
 #include "documents/linegrid.h"
 
 #include "common/generalfunc.h"
+#include "common/money.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "data/typedinput.h"
@@ -59,7 +60,8 @@ ui::GridColumn gridColumn(const GridColumn& c) {
             column.width = 65;
             break;
         case LineColumn::Price:
-            column.format = ui::DisplayFormat::number(QStringLiteral("#,##0.00##"));
+            // The cents always, and every further decimal typed, up to the six a price may have.
+            column.format = ui::DisplayFormat::number(QStringLiteral("#,##0.00####"));
             column.width = 80;
             break;
         case LineColumn::Amount:
@@ -122,12 +124,8 @@ void LineGrid::loadVatList() {
 }
 
 void LineGrid::storeTotals(data::Database& database) const {
-    const VatBreakdown figures = VatBreakdown::ofDocument(database, m_kind, m_number);
-    const HeaderColumns& header = m_kind.header;
-    // A new document not written yet has no header: its totals go with it when it is saved.
-    database.execute(QStringLiteral("update [%1] set [%2] = ?, [%3] = ? where [%4] = ?")
-                         .arg(m_kind.headerTable, header.taxable, header.total, header.number),
-                     {figures.taxableTotal(), figures.total(), storedNumber(m_kind, m_number)});
+    // A new document not written yet has no header: its figures are stored when it is.
+    DocumentStore(database).storeFigures(m_kind, m_number);
 }
 
 VatBreakdown LineGrid::breakdown() const {
@@ -136,7 +134,7 @@ VatBreakdown LineGrid::breakdown() const {
     QVector<VatLine> lines;
     for (int row = 0; row < m_grid->recordCount(); ++row)
         lines.push_back(
-            {m_grid->cellValue(row, vat), data::readNumber(m_grid->cellValue(row, amount)).value_or(0)});
+            {m_grid->cellValue(row, vat), common::Money::fromStored(m_grid->cellValue(row, amount))});
     return VatBreakdown(lines, VatTable::read(*openMainDatabase()));
 }
 

@@ -27,7 +27,7 @@ public:
     // The VAT codes the VAT column offers, from the kind's statement; a line stored without a VAT
     // code receives the settings' default code, or, with none chosen, the kind's entry of this list.
     void loadVatList();
-    // The figures of the lines shown.
+    // The figures of the lines shown, as they will be stored.
     VatBreakdown breakdown() const;
 
 Q_SIGNALS:
@@ -39,7 +39,8 @@ private:
     void afterColUpdate(int column);
     void buttonClicked(int column);
     QChar keyTyped(int column, QChar key);
-    // Writes the stored lines' figures into their header, through the connection of the line write.
+    // Has the store write the figures of the stored lines into their header, through the connection
+    // and inside the transaction of the line write.
     void storeTotals(data::Database& database) const;
 
     const DocumentKind& m_kind;

@@ -3,10 +3,8 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "data/typedinput.h"
-#include "documents/documentkind.h"
-#include "documents/documentstore.h"
-#include "documents/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -14,36 +12,30 @@ namespace documents {
 
 namespace {
 
-qlonglong cents(double value) {
-    return std::llround(std::round(value * 1e6) / 1e4);
-}
-
-// Whole cents × rate in hundredths of a percent / 10000, halves away from zero, in integers so
-// that no binary fraction moves a half.
-qlonglong taxCents(qlonglong taxable, double rate) {
-    const qlonglong scaled = taxable * std::llround(rate * 100);
-    const qlonglong quotient = scaled / 10000;
-    const qlonglong remainder = scaled % 10000;
-    if (2 * std::llabs(remainder) >= 10000) return quotient + (scaled < 0 ? -1 : 1);
-    return quotient;
-}
-
 std::optional<qlonglong> codeOf(const QVariant& code) {
     const std::optional<double> number = data::readNumber(code);
     if (!number) return std::nullopt;
     return std::llround(*number);
 }
 
+// A sum of whole cents as an amount; a sum past the range stops at its edge.
+common::Money sumOf(qint64 cents) {
+    const qint64 bounded = std::clamp(cents, -common::Money::kLimitCents, common::Money::kLimitCents);
+    return *common::Money::fromCents(bounded);
+}
+
 }  // namespace
 
 double roundCents(double value) {
-    return double(cents(value)) / 100;
+    if (const std::optional<common::Money> money = common::Money::fromDouble(value)) return money->toDouble();
+    // Beyond the range of an amount: the same rule in floating point.
+    return std::round(std::round(value * 1e6) / 1e4) / 100;
 }
 
 VatTable VatTable::read(data::Database& database) {
     VatTable table;
-    const std::unique_ptr<data::Recordset> rates =
-        database.openRecordset(QStringLiteral("select IVA_Codice, IVA_Descrizione, IVA_Aliquota from IVA"));
+    const std::unique_ptr<data::Recordset> rates = database.openReadOnlyRecordset(
+        QStringLiteral("select IVA_Codice, IVA_Descrizione, IVA_Aliquota from IVA"));
     for (rates->moveFirst(); !rates->eof(); rates->moveNext())
         table.add(rates->value(QStringLiteral("IVA_Codice")).toLongLong(),
                   rates->value(QStringLiteral("IVA_Descrizione")).toString(),
@@ -58,41 +50,23 @@ VatTable::Rate VatTable::rate(const QVariant& code) const {
     return found == m_rates.end() ? Rate{} : found->second;
 }
 
-QVariant settingsVatCode(data::Database& database) {
-    return database.scalar(QStringLiteral("select imp_IVA_Predefinita from Impostazione order by imp_Id"));
-}
-
 VatBreakdown::VatBreakdown(const QVector<VatLine>& lines, const VatTable& table) {
     // Taxable cents per code, in code order; no code sorts first.
-    std::map<std::optional<qlonglong>, qlonglong> taxable;
-    for (const VatLine& line : lines) taxable[codeOf(line.vatCode)] += cents(line.amount);
-    qlonglong taxableSum = 0;
-    qlonglong taxSum = 0;
-    for (const auto& [code, amount] : taxable) {
+    std::map<std::optional<qlonglong>, qint64> taxable;
+    for (const VatLine& line : lines) taxable[codeOf(line.vatCode)] += line.amount.cents();
+    qint64 taxableSum = 0;
+    qint64 taxSum = 0;
+    for (const auto& [code, cents] : taxable) {
         const VatTable::Rate rate = code ? table.rate(*code) : VatTable::Rate{};
-        const qlonglong tax = taxCents(amount, rate.rate);
-        m_groups.push_back({code ? QVariant(*code) : QVariant(), rate.description, rate.rate,
-                            double(amount) / 100, double(tax) / 100});
-        taxableSum += amount;
-        taxSum += tax;
+        const common::Money amount = sumOf(cents);
+        const common::Money tax = amount.percent(rate.rate);
+        m_groups.push_back({code ? QVariant(*code) : QVariant(), rate.description, rate.rate, amount, tax});
+        taxableSum += amount.cents();
+        taxSum += tax.cents();
     }
-    m_taxable = double(taxableSum) / 100;
-    m_tax = double(taxSum) / 100;
-}
-
-VatBreakdown VatBreakdown::ofDocument(data::Database& database, const DocumentKind& kind,
-                                      const QVariant& number) {
-    const QString vat = kind.columns.at(kind.columnIndex(LineColumn::Vat)).field;
-    const QString amount = kind.columns.at(kind.columnIndex(LineColumn::Amount)).field;
-    const std::unique_ptr<data::Recordset> stored =
-        database.openRecordset(QStringLiteral("select [%1], [%2] from [%3] where [%4] = ?")
-                                   .arg(vat, amount, kind.lineTable, kind.lineNumberField),
-                               {storedNumber(kind, number)});
-    QVector<VatLine> lines;
-    for (stored->moveFirst(); !stored->eof(); stored->moveNext())
-        lines.push_back({stored->value(vat), data::readNumber(stored->value(amount)).value_or(0)});
-    stored->close();
-    return VatBreakdown(lines, VatTable::read(database));
+    m_taxable = sumOf(taxableSum);
+    m_tax = sumOf(taxSum);
+    m_total = sumOf(taxableSum + taxSum);
 }
 
 }  // namespace documents

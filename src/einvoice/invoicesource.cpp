@@ -1,8 +1,11 @@
 #include "einvoice/invoicesource.h"
 
+#include "common/settings.h"
 #include "data/database.h"
 #include "data/recordset.h"
+#include "documents/document.h"
 #include "documents/documentkind.h"
+#include "documents/documentstore.h"
 #include "documents/vatbreakdown.h"
 
 namespace einvoice {
@@ -16,10 +19,6 @@ QString text(const data::Recordset& rs, const char* column) {
 
 const documents::DocumentKind& kindOf(DocumentType type) {
     return type == DocumentType::Invoice ? documents::invoiceKind() : documents::creditNoteKind();
-}
-
-QString lineField(const documents::DocumentKind& kind, documents::LineColumn role) {
-    return kind.columns.at(kind.columnIndex(role)).field;
 }
 
 Buyer readBuyer(data::Database& database, const QVariant& code) {
@@ -42,23 +41,24 @@ Buyer readBuyer(data::Database& database, const QVariant& code) {
 
 Sender readSender(data::Database& database) {
     Sender sender;
-    const auto rs = database.openRecordset(QStringLiteral("select * from Impostazione"));
-    if (rs->isEmpty()) return sender;
-    sender.name = text(*rs, "imp_Denominazione");
-    sender.vatNumber = text(*rs, "imp_Partita_Iva");
-    sender.taxCode = text(*rs, "imp_Codice_Fiscale");
-    sender.address = {text(*rs, "imp_Indirizzo"), text(*rs, "imp_CAP"), text(*rs, "imp_Localita"),
-                      text(*rs, "imp_Provincia"), text(*rs, "imp_Nazione")};
-    sender.taxRegime = text(*rs, "imp_Regime_Fiscale");
-    sender.reaOffice = text(*rs, "imp_REA_Ufficio");
-    sender.reaNumber = text(*rs, "imp_REA_Numero");
+    const common::Settings settings = common::Settings::read(database);
+    if (!settings.exists()) return sender;
+    const auto text = [&](const char* column) { return settings.text(QString::fromUtf8(column)); };
+    sender.name = text("imp_Denominazione");
+    sender.vatNumber = text("imp_Partita_Iva");
+    sender.taxCode = text("imp_Codice_Fiscale");
+    sender.address = {text("imp_Indirizzo"), text("imp_CAP"), text("imp_Localita"), text("imp_Provincia"),
+                      text("imp_Nazione")};
+    sender.taxRegime = text("imp_Regime_Fiscale");
+    sender.reaOffice = text("imp_REA_Ufficio");
+    sender.reaNumber = text("imp_REA_Numero");
     return sender;
 }
 
 InvoiceSource::InvoiceSource(data::Database& database)
     : m_database(database),
       m_sender(readSender(database)),
-      m_vat(std::make_unique<documents::VatTable>(documents::VatTable::read(database))) {
+      m_store(std::make_unique<documents::DocumentStore>(database)) {
     const auto rs = database.openRecordset(QStringLiteral("select IVA_Codice, IVA_Natura from IVA"));
     for (; !rs->eof(); rs->moveNext())
         m_natures.insert(rs->value(QStringLiteral("IVA_Codice")).toLongLong(),
@@ -68,61 +68,47 @@ InvoiceSource::InvoiceSource(data::Database& database)
 InvoiceSource::~InvoiceSource() = default;
 
 Invoice InvoiceSource::read(const DocumentRef& document) {
-    const documents::DocumentKind& kind = kindOf(document.type);
     Invoice invoice;
     invoice.type = document.type;
     invoice.number = document.number;
     invoice.sender = m_sender;
-    const auto header = m_database.openRecordset(
-        QStringLiteral("select * from ") + kind.headerTable + QStringLiteral(" where fat_Numero = ?"),
-        {document.number});
-    if (header->isEmpty()) return invoice;
-    invoice.date = header->value(QStringLiteral("fat_Data")).toDate();
+    const std::optional<documents::Document> stored = m_store->load(kindOf(document.type), document.number);
+    if (!stored) return invoice;
+    invoice.date = stored->date().toDate();
     if (document.type == DocumentType::CreditNote) {
-        invoice.correctedNumber = text(*header, "fat_Numero_Fattura_Rettificata").trimmed();
-        invoice.correctedDate = header->value(QStringLiteral("fat_Data_Fattura_Rettificata")).toDate();
+        invoice.correctedNumber =
+            stored->value(QStringLiteral("fat_Numero_Fattura_Rettificata")).toString().trimmed();
+        invoice.correctedDate = stored->value(QStringLiteral("fat_Data_Fattura_Rettificata")).toDate();
     }
-    const QVariant customer = header->value(QStringLiteral("fat_Codice_Cliente"));
+    const QVariant customer = stored->customer();
     const qlonglong code = customer.toLongLong();
     if (!m_buyers.contains(code)) m_buyers.insert(code, readBuyer(m_database, customer));
     invoice.buyer = m_buyers.value(code);
-    readLines(invoice, document);
+    readLines(invoice, *stored);
     return invoice;
 }
 
-void InvoiceSource::readLines(Invoice& invoice, const DocumentRef& document) {
+void InvoiceSource::readLines(Invoice& invoice, const documents::Document& document) {
     using documents::LineColumn;
-    const documents::DocumentKind& kind = kindOf(document.type);
-    const QString vatField = lineField(kind, LineColumn::Vat);
-    const QString description = lineField(kind, LineColumn::Description);
-    const QString quantity = lineField(kind, LineColumn::Quantity);
-    const QString price = lineField(kind, LineColumn::Price);
-    const QString amount = lineField(kind, LineColumn::Amount);
-    const auto rs = m_database.openRecordset(QStringLiteral("select * from [") + kind.lineTable +
-                                                 QStringLiteral("] where ") + kind.lineNumberField +
-                                                 QStringLiteral(" = ? order by df_Id_Dettaglio"),
-                                             {document.number});
-    QVector<documents::VatLine> vatLines;
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant vat = rs->value(vatField);
-        const documents::VatTable::Rate rate = m_vat->rate(vat);
+    const documents::VatTable& vat = m_store->vatTable();
+    for (int row = 0; row < document.lineCount(); ++row) {
+        const QVariant code = document.lineValue(row, LineColumn::Vat);
+        const documents::VatTable::Rate rate = vat.rate(code);
         Line line;
-        line.description = rs->value(description).toString();
-        line.quantity = rs->value(quantity).toDouble();
-        line.unitPrice = rs->value(price).toDouble();
-        line.amount = documents::roundCents(rs->value(amount).toDouble());
+        line.description = document.lineValue(row, LineColumn::Description).toString();
+        line.quantity = document.lineValue(row, LineColumn::Quantity).toDouble();
+        line.unitPrice = document.lineValue(row, LineColumn::Price).toDouble();
+        line.amount = document.lineAmount(row).toDouble();
         line.rate = rate.rate;
         line.vatDescription = rate.description;
-        line.vatKnown = !vat.isNull() && m_natures.contains(vat.toLongLong());
-        line.natura = m_natures.value(vat.toLongLong());
+        line.vatKnown = !code.isNull() && m_natures.contains(code.toLongLong());
+        line.natura = m_natures.value(code.toLongLong());
         invoice.lines.append(line);
-        vatLines.append({vat, rs->value(amount).toDouble()});
     }
-    const documents::VatBreakdown breakdown(vatLines, *m_vat);
-    for (const documents::VatBreakdown::Group& group : breakdown.groups())
+    for (const documents::VatBreakdown::Group& group : document.figures().groups())
         invoice.summaries.append({group.rate, m_natures.value(group.code.toLongLong()), group.description,
-                                  group.taxable, group.tax});
-    invoice.total = breakdown.total();
+                                  group.taxable.toDouble(), group.tax.toDouble()});
+    invoice.total = document.figures().total().toDouble();
 }
 
 QList<DocumentRef> InvoiceSource::documentsBetween(const QDate& from, const QDate& to) {

@@ -12,8 +12,9 @@ class Database;
 }
 
 namespace documents {
-class VatTable;
-}
+class Document;
+class DocumentStore;
+}  // namespace documents
 
 namespace einvoice {
 
@@ -24,8 +25,8 @@ struct DocumentRef {
 };
 
 // Reads what the electronic invoice says from the database: the company from the settings, the
-// customer from the register, the lines and their VAT breakdown. The settings and the VAT table are
-// read once, however many documents follow.
+// customer from the register, the document (header, lines and VAT breakdown) from DocumentStore. The settings
+// and the VAT table are read once, however many documents follow.
 class InvoiceSource {
 public:
     explicit InvoiceSource(data::Database& database);
@@ -39,13 +40,13 @@ public:
     QList<DocumentRef> documentsBetween(const QDate& from, const QDate& to);
 
 private:
-    void readLines(Invoice& invoice, const DocumentRef& document);
+    void readLines(Invoice& invoice, const documents::Document& document);
 
     data::Database& m_database;
     Sender m_sender;
-    std::unique_ptr<documents::VatTable> m_vat;
-    QHash<qlonglong, QString> m_natures;  // by VAT code
-    QHash<qlonglong, Buyer> m_buyers;     // by customer code, read once each
+    std::unique_ptr<documents::DocumentStore> m_store;  // reads each document; the VAT table once
+    QHash<qlonglong, QString> m_natures;                // by VAT code
+    QHash<qlonglong, Buyer> m_buyers;                   // by customer code, read once each
 };
 
 // The sender data of the settings record.

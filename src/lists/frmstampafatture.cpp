@@ -1,7 +1,9 @@
 #include "lists/frmstampafatture.h"
 
 #include "diagnostics/trap.h"
+#include "documents/document.h"
 #include "documents/documentprinting.h"
+#include "documents/documentstore.h"
 #include "lists/batchprint.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
@@ -182,6 +184,14 @@ void frmStampaFatture::cmdStampa_Click() {
     }
 
     diagnostics::Trap trap{QStringLiteral("frmStampaFatture.cmdStampa_Click")};
+    // One reading of the archive for the whole run; printing writes nothing.
+    std::unique_ptr<data::Database> database;
+    std::optional<documents::DocumentStore> store;
+    if (!trap.step([&] {
+            database = documents::openMainDatabase();
+            store.emplace(*database);
+        }))
+        return;
     for (int i = 0; i < plan.serials.size(); ++i) {
         if (progress) {
             progress->setValue(i);
@@ -197,7 +207,9 @@ void frmStampaFatture::cmdStampa_Click() {
                                               .arg(plan.serials[i].trimmed()));
             // Copies are read again for every invoice, as the print routine may correct them.
             int copies = plan.copies;
-            documents::StampaFattura(invoiceNumberOf(*serial), preview, copies, 0);
+            const std::optional<documents::Document> invoice =
+                store->load(documents::invoiceKind(), invoiceNumberOf(*serial));
+            if (invoice) documents::printDocument(*invoice, preview, copies, 0);
         });
     }
     if (progress) progress->setValue(progress->maximum());

@@ -11,8 +11,8 @@ namespace reports {
 
 namespace {
 
-const QStringList kFormats = {QStringLiteral("money"), QStringLiteral("int"), QStringLiteral("qty"),
-                              QStringLiteral("date"), QStringLiteral("yesno")};
+const QStringList kFormats = {QStringLiteral("money"), QStringLiteral("price"), QStringLiteral("int"),
+                              QStringLiteral("qty"),   QStringLiteral("date"),  QStringLiteral("yesno")};
 
 class LineError {
 public:

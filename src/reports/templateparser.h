@@ -50,7 +50,7 @@ namespace reports {
 //
 // Values inside a text: {Table.column} (table name or alias), {@Formula}, {sum(Table.column)},
 // {count}, {page}, {pages}, {printdate}; a value may end with a format: {Doc.fat_Totale:money}
-// 1.234,50 · :int 1.234 · :qty 2,5 · :date 31/12/2006 · :yesno Sì/No.
+// 1.234,50 · :price 0,333 · :int 1.234 · :qty 2,5 · :date 31/12/2006 · :yesno Sì/No.
 class TemplateParser {
 public:
     // ReportError (MissingTemplate) when the file cannot be read, BadTemplate when it is not valid.

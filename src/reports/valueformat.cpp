@@ -32,6 +32,17 @@ QString shortest(double v, int decimals, bool grouped) {
     return text;
 }
 
+// A unit price: the cents always, and the further decimals it was typed with, up to six (0,333 stays
+// 0,333; 10 is 10,00).
+QString priceText(double v) {
+    double rounded = std::round(v * 1e6) / 1e6;
+    if (rounded == 0) rounded = 0;
+    QString text = italian().toString(rounded, 'f', 6);
+    const qsizetype point = text.lastIndexOf(italian().decimalPoint());
+    while (point >= 0 && text.size() - point - 1 > 2 && text.endsWith(QLatin1Char('0'))) text.chop(1);
+    return text;
+}
+
 QString dateText(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QDateTime dt = v.toDateTime();
@@ -46,11 +57,12 @@ QString formatValue(const QVariant& value, const QString& format) {
     const bool number = data::isNumber(value);
     const bool date = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
     if (format == QLatin1String("money") && number) {
-        // To the cent by the one rule of the program's amounts (1,005 prints 1,01).
-        if (const std::optional<common::Money> money = common::Money::fromVariant(value))
+        // To the cent by the one rule of amounts; beyond their range, as the double rounds.
+        if (const std::optional<common::Money> money = common::Money::fromDouble(value.toDouble()))
             return money->toString();
         return italian().toString(value.toDouble(), 'f', 2);
     }
+    if (format == QLatin1String("price") && number) return priceText(value.toDouble());
     if (format == QLatin1String("int") && number) return shortest(value.toDouble(), 0, true);
     if (format == QLatin1String("qty") && number) return shortest(value.toDouble(), 3, false);
     if (format == QLatin1String("yesno") && (number || value.typeId() == QMetaType::Bool))

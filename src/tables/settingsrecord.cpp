@@ -1,5 +1,6 @@
 #include "tables/settingsrecord.h"
 
+#include "common/settings.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "tables/settingsfields.h"
@@ -21,10 +22,10 @@ QString choiceOf(const SettingsChoices& choices, const QVariant& stored) {
 }  // namespace
 
 SettingsValues readSettings(data::Database& database) {
-    const auto rs = database.openRecordset(kStatement);
+    const common::Settings settings = common::Settings::read(database);
     SettingsValues values;
     for (const SettingsField& field : settingsFields()) {
-        const QVariant stored = rs->isEmpty() ? QVariant() : rs->value(field.column);
+        const QVariant stored = settings.value(field.column);
         if (field.kind == SettingsField::Kind::Check)
             values.insert(field.column, !stored.isNull() && stored.toLongLong() != 0);
         else if (field.kind == SettingsField::Kind::Choice)

@@ -1,6 +1,7 @@
 #include "data/database.h"
 #include "documents/documentkind.h"
 #include "documents/documentprinting.h"
+#include "documents/documentstore.h"
 #include "documents/vatbreakdown.h"
 #include "platform/appstate.h"
 #include "reportfixture.h"
@@ -394,10 +395,12 @@ TEST_F(PrintedDocument, NineVatGroupsAndLongNamesFitOnOnePage) {
     EXPECT_EQ(m_output.jobs.back().document.pages.size(), 1u);
     // pdftotext breaks the wrapped names into lines: read the page as one run of words.
     const QString text = lastPdfText(QStringLiteral("nove-aliquote")).simplified();
-    const documents::VatBreakdown figures =
-        documents::VatBreakdown::ofDocument(db(), documents::invoiceKind(), QStringLiteral("05-00020"));
+    const std::optional<documents::Document> stored =
+        documents::DocumentStore(db()).load(documents::invoiceKind(), QStringLiteral("05-00020"));
+    ASSERT_TRUE(stored);
+    const documents::VatBreakdown& figures = stored->figures();
     ASSERT_EQ(figures.groups().size(), 9);
-    expected << QStringLiteral("€ ") + QLocale(QLocale::Italian).toString(figures.total(), 'f', 2);
+    expected << QStringLiteral("€ ") + figures.total().toString();
     for (const QString& e : expected) EXPECT_TRUE(text.contains(e.simplified())) << e.toStdString();
 }
 

@@ -147,8 +147,9 @@ protected:
         return number;
     }
 
-    std::unique_ptr<data::Recordset> header(const DocumentKind& kind) {
-        return db->openRecordset(kind.headerStatement());
+    // The number of the kind's first document.
+    QVariant firstNumber(const DocumentKind& kind) {
+        return db->openRecordset(kind.headerStatement())->value("fat_Numero");
     }
 
     // Every row of a table, lines without their counters, as text.
@@ -174,7 +175,7 @@ protected:
                 count("select count(*) from Anagrafica")};
     }
 
-    QString exportFile(const DocumentKind& kind) { return exportDocument(kind, *db, *header(kind)); }
+    QString exportFile(const DocumentKind& kind) { return exportDocument(kind, *db, firstNumber(kind)); }
 
     QByteArray bytesOf(const QString& path) {
         QFile file(path);
@@ -588,7 +589,7 @@ TEST_F(Exchange, RandomlyDamagedFilesAreReadWholeOrRefused) {
             }
         }
         try {
-            const Document document = readDocument(layout, bytes);
+            const exchange::Document document = readDocument(layout, bytes);
             ++read;
             ASSERT_EQ(document.header.size(), layout.header.size());
             for (const QVariantList& line : document.lines) {
@@ -620,7 +621,7 @@ TEST_F(Exchange, RandomlyDamagedFilesAreReadWholeOrRefused) {
 
 TEST_F(Exchange, TheEditorsOperationsTellTheUser) {
     addDocument(invoiceKind());
-    cmdEsporta(invoiceKind(), *header(invoiceKind()));
+    cmdEsporta(invoiceKind(), firstNumber(invoiceKind()));
     EXPECT_EQ(dialogs.texts(), QStringList{"La fattura corrente è stata esportata."});
     dialogs.clear();
 

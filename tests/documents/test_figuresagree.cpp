@@ -1,6 +1,7 @@
 // What the invoice editor shows, what the archive holds and what the printed PDF says agree to the
-// cent, on the cases where roundings part: halves of a cent, many small lines, thousands, a negative
-// line and nine VAT codes on one invoice.
+// cent, on the cases where roundings part: halves of a cent (1,005, 1,015 and 0,285 as amounts and as
+// taxes), many small lines, thousands, a negative line and nine VAT codes on one invoice. Unit prices
+// keep their decimals on screen and paper.
 #include "data/recordset.h"
 #include "documents/documenteditor.h"
 #include "editorfixture.h"
@@ -28,6 +29,7 @@ struct Line {
     QString quantity, price;
     int rate;
     QString amount, withVat;
+    QString shownPrice = {};  // on screen and paper; empty: as typed
 };
 struct Group {
     int rate;
@@ -126,13 +128,13 @@ TEST_F(FiguresAgree, ScreenArchiveAndPdfOnAwkwardCases) {
          "0,22",
          "1,22"},
         {"1.000",
-         {{"1", "1000", 22, "1.000,00", "1.220,00"}},
+         {{"1", "1000", 22, "1.000,00", "1.220,00", "1.000,00"}},
          {{22, "1.000,00", "220,00"}},
          "1.000,00",
          "220,00",
          "1.220,00"},
         {"a negative line",
-         {{"1", "10", 10, "10,00", "11,00"}, {"1", "-0,05", 10, "-0,05", "-0,06"}},
+         {{"1", "10", 10, "10,00", "11,00", "10,00"}, {"1", "-0,05", 10, "-0,05", "-0,06"}},
          {{10, "9,95", "1,00"}},
          "9,95",
          "1,00",
@@ -146,7 +148,7 @@ TEST_F(FiguresAgree, ScreenArchiveAndPdfOnAwkwardCases) {
           {"1", "50,50", 1, "50,50", "51,01"},
           {"2", "0,125", 2, "0,25", "0,26"},
           {"1", "16,50", 3, "16,50", "17,00"},
-          {"1", "1000", 20, "1.000,00", "1.200,00"}},
+          {"1", "1000", 20, "1.000,00", "1.200,00", "1.000,00"}},
          {{22, "0,05", "0,01"},
           {10, "10,05", "1,01"},
           {5, "1,00", "0,05"},
@@ -159,6 +161,28 @@ TEST_F(FiguresAgree, ScreenArchiveAndPdfOnAwkwardCases) {
          "1.098,50",
          "202,59",
          "1.301,09"},
+        {"a price of six decimals",
+         {{"2", "0,123456", 22, "0,25", "0,31"}},
+         {{22, "0,25", "0,06"}},
+         "0,25",
+         "0,06",
+         "0,31"},
+        {"amounts of 1,005, 1,015 and 0,285",
+         {{"1", "1,005", 10, "1,01", "1,11"},
+          {"1", "1,015", 20, "1,02", "1,22"},
+          {"3", "0,095", 1, "0,29", "0,29"}},
+         {{10, "1,01", "0,10"}, {20, "1,02", "0,20"}, {1, "0,29", "0,00"}},
+         "2,32",
+         "0,30",
+         "2,62"},
+        {"taxes of 1,005, 1,015 and 0,285",
+         {{"1", "50,25", 2, "50,25", "51,26"},
+          {"1", "10,15", 10, "10,15", "11,17"},
+          {"1", "9,50", 3, "9,50", "9,79"}},
+         {{2, "50,25", "1,01"}, {10, "10,15", "1,02"}, {3, "9,50", "0,29"}},
+         "69,90",
+         "2,32",
+         "72,22"},
     };
     for (int n = 1; n <= cases.size(); ++n)
         addInvoice(QStringLiteral("05-%1").arg(n, 5, 10, QLatin1Char('0')), rossi);
@@ -182,6 +206,9 @@ TEST_F(FiguresAgree, ScreenArchiveAndPdfOnAwkwardCases) {
 
         // The screen.
         for (int row = 0; row < c.lines.size(); ++row) {
+            const Line& l = c.lines[row];
+            EXPECT_EQ(shown(row, Prezzo), l.shownPrice.isEmpty() ? l.price : l.shownPrice)
+                << "row " << row + 1;
             EXPECT_EQ(shown(row, Importo), c.lines[row].amount) << "row " << row + 1;
             EXPECT_EQ(shown(row, Totale), c.lines[row].withVat) << "row " << row + 1;
         }
@@ -206,15 +233,18 @@ TEST_F(FiguresAgree, ScreenArchiveAndPdfOnAwkwardCases) {
         expectStoredCents(db->scalar("select fat_Totale from Fattura where fat_Numero = ?", {number}),
                           c.total, "fat_Totale");
 
-        // The printed page: each line's amount, each VAT group, the totals.
+        // The printed page: each line's quantity, unit price and amount, each VAT group, the totals.
         ASSERT_FALSE(pdf.isEmpty());
         for (int row = 0; row < c.lines.size(); ++row) {
             const Line& l = c.lines[row];
-            const QRegularExpression printed(QStringLiteral("^\\s*Riga %1\\s+\\S+\\s+\\S+\\s+%2\\s+%3%\\s*$")
-                                                 .arg(row + 1)
-                                                 .arg(QRegularExpression::escape(l.amount))
-                                                 .arg(l.rate),
-                                             QRegularExpression::MultilineOption);
+            const QRegularExpression printed(
+                QStringLiteral("^\\s*Riga %1\\s+%2\\s+%3\\s+%4\\s+%5%\\s*$")
+                    .arg(row + 1)
+                    .arg(QRegularExpression::escape(l.quantity),
+                         QRegularExpression::escape(l.shownPrice.isEmpty() ? l.price : l.shownPrice),
+                         QRegularExpression::escape(l.amount))
+                    .arg(l.rate),
+                QRegularExpression::MultilineOption);
             EXPECT_TRUE(printed.match(pdf).hasMatch()) << "printed row " << row + 1;
         }
         for (const Group& g : c.groups)

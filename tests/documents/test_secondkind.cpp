@@ -2,6 +2,7 @@
 // real editor: everything the editor knows of a kind comes from its DocumentKind.
 #include "data/recordset.h"
 #include "documents/documenteditor.h"
+#include "documents/documentstore.h"
 #include "documents/linerules.h"
 #include "documents/vatbreakdown.h"
 #include "editorfixture.h"
@@ -153,12 +154,17 @@ TEST_F(SecondKind, NewLineSaveMoveAndFiguresOnItsOwnTables) {
                     {rossi}),
               1);
 
-    // The figures of the stored document, read from its own line table.
-    const documents::VatBreakdown figures = documents::VatBreakdown::ofDocument(*db, m_kind, "05-00001");
+    // The stored document, read from its own tables.
+    const std::optional<documents::Document> stored = documents::DocumentStore(*db).load(m_kind, "05-00001");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->lineCount(), 2);
+    const documents::VatBreakdown& figures = stored->figures();
     ASSERT_EQ(figures.groups().size(), 2);
-    EXPECT_DOUBLE_EQ(figures.taxableTotal(), 10.10);
-    EXPECT_DOUBLE_EQ(figures.taxTotal(), 1.02);
-    EXPECT_DOUBLE_EQ(figures.total(), 11.12);
+    EXPECT_DOUBLE_EQ(figures.taxableTotal().toDouble(), 10.10);
+    EXPECT_DOUBLE_EQ(figures.taxTotal().toDouble(), 1.02);
+    EXPECT_DOUBLE_EQ(figures.total().toDouble(), 11.12);
+    // Its header never held totals, and showing it wrote none.
+    EXPECT_FALSE(stored->hasStoredFigures());
 
     // Delete takes the header and its lines.
     click(DocumentEditor::Previous);
