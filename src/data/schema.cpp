@@ -114,6 +114,20 @@ const char* const kMainDefaultVat[] = {
     "ALTER TABLE Impostazione ADD COLUMN imp_IVA_Predefinita INTEGER",
 };
 
+// Version 5: the record of every electronic-invoice file written: the document it carries (its
+// header table and number), its progressive and name, when it was written, a digest of its bytes
+// (a file left half-written by an interrupted export is told from the one recorded), and its state
+// with the exchange system: "Da inviare", "Inviata", "Consegnata", "Scartata" (with the codes and
+// text of the rejection), "Non consegnata".
+const char* const kMainSentFiles[] = {
+    "CREATE TABLE FattureElettroniche (fe_Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "fe_Tipo TEXT NOT NULL, fe_Numero TEXT NOT NULL COLLATE NOCASE, fe_Progressivo INTEGER NOT NULL, "
+    "fe_File TEXT NOT NULL UNIQUE COLLATE NOCASE, fe_Data_Ora TEXT NOT NULL, fe_Impronta TEXT, "
+    "fe_Stato TEXT NOT NULL DEFAULT 'Da inviare', fe_Data_Stato TEXT, fe_Codici_Errore TEXT, "
+    "fe_Errore TEXT)",
+    "CREATE INDEX FattureElettroniche_Documento ON FattureElettroniche (fe_Tipo, fe_Numero)",
+};
+
 const char* const kLogVersion1[] = {
     "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
@@ -199,9 +213,9 @@ void ordinaryFile(Connection& connection) {
 }
 
 const std::vector<Migration>& mainMigrations() {
-    static const std::vector<Migration> migrations = {statements(kMainVersion1),
-                                                      statements(kMainElectronicInvoice), ordinaryFile,
-                                                      statements(kMainDefaultVat)};
+    static const std::vector<Migration> migrations = {
+        statements(kMainVersion1), statements(kMainElectronicInvoice), ordinaryFile,
+        statements(kMainDefaultVat), statements(kMainSentFiles)};
     return migrations;
 }
 

@@ -40,7 +40,15 @@ void runExport(const QString& routine, const QList<DocumentRef>& documents,
         ui::CursoreAttesa();
         const auto db = documents::openMainDatabase();
         result = exportDocuments(*db, shippedSchema(), exportFolder(platform::appState().PathDatabase),
-                                 documents, progress);
+                                 documents, progress, [](const QString& question) {
+                                     ui::CursoreNormale();
+                                     const bool yes = platform::dialogs().message(
+                                                          question, platform::appState().TitoloApplicazione,
+                                                          platform::Icon::Question,
+                                                          platform::Buttons::YesNo) == platform::Answer::Yes;
+                                     ui::CursoreAttesa();
+                                     return yes;
+                                 });
     });
     ui::CursoreNormale();
     if (!done) return;

@@ -93,6 +93,13 @@ void checkLines(const Invoice& invoice, QStringList& problems) {
             problems.append(lineName(i) + QStringLiteral(" non ha un codice IVA valido"));
             continue;
         }
+        // The exchange system checks the amount against price times quantity; a line with an amount
+        // and no price or quantity cannot pass, whatever the file says.
+        if (line.amount != 0 && (line.quantity == 0 || line.unitPrice == 0))
+            problems.append(
+                lineName(i) + QStringLiteral(" ha un importo ma non ha ") +
+                (line.quantity == 0 ? QStringLiteral("la quantità") : QStringLiteral("il prezzo")) +
+                QStringLiteral(": indicare quantità e prezzo, che moltiplicati danno l'importo"));
         if (line.rate < 0 || line.rate > 100)
             problems.append(lineName(i) + QStringLiteral(" ha un'aliquota IVA non valida"));
         if (line.rate == 0 && !containsCode(vatNatures(), line.natura) &&
@@ -143,9 +150,23 @@ QStringList invoiceProblems(const Invoice& invoice) {
         problems.append(QStringLiteral("La data del documento è precedente al 1970"));
     if (basicLatinText(invoice.number, 20).isEmpty())
         problems.append(QStringLiteral("Il documento non ha il numero"));
+    if (invoice.type == DocumentType::CreditNote && invoice.date.isValid() &&
+        invoice.correctedDate.isValid() && invoice.date < invoice.correctedDate)
+        problems.append(
+            QStringLiteral("La nota di credito è datata %1, prima della fattura che corregge (%2 del "
+                           "%3): il Sistema di Interscambio la scarterebbe")
+                .arg(invoice.date.toString(QStringLiteral("dd/MM/yyyy")), invoice.correctedNumber,
+                     invoice.correctedDate.toString(QStringLiteral("dd/MM/yyyy"))));
     checkBuyer(invoice.buyer, problems);
     checkLines(invoice, problems);
     return problems;
+}
+
+QStringList dateProblems(const Invoice& invoice, const QDate& today) {
+    if (!invoice.date.isValid() || invoice.date <= today) return {};
+    return {QStringLiteral("Il documento è datato %1, dopo la data di oggi: il Sistema di Interscambio non "
+                           "accetta documenti con data futura")
+                .arg(invoice.date.toString(QStringLiteral("dd/MM/yyyy")))};
 }
 
 }  // namespace einvoice

@@ -11,6 +11,9 @@ namespace einvoice {
 // empty when nothing is missing.
 QStringList invoiceProblems(const Invoice& invoice);
 
+// What the exchange system refuses of the document's date on the day of sending: a date after today.
+QStringList dateProblems(const Invoice& invoice, const QDate& today);
+
 // The sender's own data alone (the settings), checked once for a whole period.
 QStringList senderProblems(const Sender& sender);
 

@@ -81,6 +81,13 @@ Invoice InvoiceSource::read(const DocumentRef& document) {
     if (document.type == DocumentType::CreditNote) {
         invoice.correctedNumber = text(*header, "fat_Numero_Fattura_Rettificata").trimmed();
         invoice.correctedDate = header->value(QStringLiteral("fat_Data_Fattura_Rettificata")).toDate();
+        // The date not typed is the corrected invoice's own, when the archive holds it.
+        if (!invoice.correctedNumber.isEmpty() && !invoice.correctedDate.isValid())
+            invoice.correctedDate =
+                m_database
+                    .scalar(QStringLiteral("select fat_Data from Fattura where fat_Numero = ?"),
+                            {invoice.correctedNumber})
+                    .toDate();
     }
     const QVariant customer = header->value(QStringLiteral("fat_Codice_Cliente"));
     const qlonglong code = customer.toLongLong();

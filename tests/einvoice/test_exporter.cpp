@@ -2,6 +2,7 @@
 #include "einvoice/arithmeticchecks.h"
 #include "einvoice/exporter.h"
 #include "einvoice/invoicesource.h"
+#include "einvoice/sentfiles.h"
 #include "sampleinvoice.h"
 #include "support/programfolderfixture.h"
 
@@ -205,4 +206,156 @@ TEST_F(ExporterTest, AFileNameAlreadyTakenIsNeverOverwritten) {
     EXPECT_EQ(QFileInfo(result.files.first()).fileName(), QStringLiteral("IT01234567897_00002.xml"));
     EXPECT_EQ(written(QStringLiteral("IT01234567897_00001.xml")), QByteArray("sent before"));
     EXPECT_EQ(db->scalar(QStringLiteral("select imp_Progressivo_Invio from Impostazione")).toInt(), 3);
+}
+
+// Every file written is recorded, with its progressive and its bytes' digest, as a file to send.
+TEST_F(ExporterTest, EveryFileIsRecordedAndTheProgressiveComesFromTheRecord) {
+    addDocument("Fattura", "26-00001", "2026-01-10", customer);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    addDocument("Fattura", "26-00002", "2026-01-11", customer);
+    addInvoiceLine("26-00002", "Consulenza", 1, 200, vat22);
+    ExportResult result = exportAll();
+    ASSERT_EQ(result.files.size(), 2) << joined(result.refusals);
+    const QList<SentFile> files = sentFiles(*db, QDate(2000, 1, 1), QDate(2100, 1, 1));
+    ASSERT_EQ(files.size(), 2);
+    for (const SentFile& file : files) {
+        EXPECT_EQ(file.state, kStateToSend);
+        EXPECT_EQ(file.digest, fileDigest(written(file.fileName)));
+        EXPECT_EQ(file.fileName,
+                  QStringLiteral("IT01234567897_%1.xml").arg(file.progressive, 5, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00002")}).first().progressive,
+              2);
+
+    // The settings set back (as an old settings screen did) do not bring a used progressive back.
+    db->execute(QStringLiteral("update Impostazione set imp_Progressivo_Invio = 1"));
+    addDocument("Fattura", "26-00003", "2026-01-12", customer);
+    addInvoiceLine("26-00003", "Consulenza", 1, 300, vat22);
+    result = exportDocuments(*db, einvoice_test::builtSchema(),
+                             folder.file(QStringLiteral("fatture elettroniche")),
+                             {{DocumentType::Invoice, QStringLiteral("26-00003")}});
+    ASSERT_EQ(result.files.size(), 1) << joined(result.refusals);
+    EXPECT_EQ(QFileInfo(result.files.first()).fileName(), QStringLiteral("IT01234567897_00003.xml"));
+}
+
+// A document that already has a file: asked once for all; an unsent file is written again under its
+// own name, a rejected one gets a new file, a delivered one (or one accepted and not delivered) is
+// refused. Answering no writes nothing.
+TEST_F(ExporterTest, ADocumentWithAFileIsAskedAboutAndADeliveredOneIsRefused) {
+    for (const char* number : {"26-00001", "26-00002", "26-00003", "26-00004", "26-00005"}) {
+        addDocument("Fattura", QString::fromLatin1(number), "2026-01-10", customer);
+        addInvoiceLine(QString::fromLatin1(number), "Consulenza", 1, 100, vat22);
+    }
+    ASSERT_EQ(exportAll().files.size(), 5);
+    const auto idOf = [&](const char* number) {
+        return filesOfDocument(*db, {DocumentType::Invoice, QString::fromLatin1(number)}).first().id;
+    };
+    setFileState(*db, idOf("26-00002"), kStateSent);
+    setFileState(*db, idOf("26-00003"), kStateRejected, QStringLiteral("00404"), QStringLiteral("Duplicato"));
+    setFileState(*db, idOf("26-00004"), kStateDelivered);
+    setFileState(*db, idOf("26-00005"), kStateNotDelivered);
+    db->execute(QStringLiteral("update [Dettaglio Fattura] set df_Descrizione = 'Consulenza legale'"));
+
+    QStringList questions;
+    const auto answer = [&](bool yes) {
+        return [&questions, yes](const QString& question) {
+            questions.append(question);
+            return yes;
+        };
+    };
+    InvoiceSource source(*db);
+    const QList<DocumentRef> all = source.documentsBetween(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    const QString exportFolder = folder.file(QStringLiteral("fatture elettroniche"));
+    ExportResult result =
+        exportDocuments(*db, einvoice_test::builtSchema(), exportFolder, all, {}, answer(false));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(
+        questions.first().startsWith(QStringLiteral("Questi 3 documenti hanno già una fattura elettronica")))
+        << questions.first().toStdString();
+    EXPECT_TRUE(result.files.isEmpty());
+    EXPECT_EQ(result.skipped.size(), 3);
+    EXPECT_EQ(result.refusals.size(), 2);
+    EXPECT_TRUE(exportMessage(result).contains(QStringLiteral("già stato consegnato al cliente")));
+    EXPECT_TRUE(exportMessage(result).contains(QStringLiteral("nota di credito")));
+    EXPECT_EQ(sentFiles(*db, QDate(2000, 1, 1), QDate(2100, 1, 1)).size(), 5);
+
+    result = exportDocuments(*db, einvoice_test::builtSchema(), exportFolder, all, {}, answer(true));
+    EXPECT_EQ(questions.size(), 2);
+    QStringList names;
+    for (const QString& path : result.files) names.append(QFileInfo(path).fileName());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("IT01234567897_00001.xml"),
+                                  QStringLiteral("IT01234567897_00006.xml"),
+                                  QStringLiteral("IT01234567897_00007.xml")}));
+    EXPECT_TRUE(written(QStringLiteral("IT01234567897_00001.xml")).contains("Consulenza legale"));
+    EXPECT_FALSE(written(QStringLiteral("IT01234567897_00004.xml")).contains("Consulenza legale"));
+    EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00001")}).size(), 1);
+    EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00003")}).size(), 2);
+    EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00004")}).size(), 1);
+    EXPECT_EQ(result.refusals.size(), 2);
+}
+
+// What an interrupted export leaves: a committed file still under its temporary name is completed,
+// a temporary file the record does not know (or whose bytes differ from the record's) is removed.
+TEST_F(ExporterTest, TheNextExportFinishesOrUndoesAnInterruptedOne) {
+    addDocument("Fattura", "26-00001", "2026-01-10", customer);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    ASSERT_EQ(exportAll().files.size(), 1);
+    const QDir dir(folder.file(QStringLiteral("fatture elettroniche")));
+    const QString first = dir.filePath(QStringLiteral("IT01234567897_00001.xml"));
+    const QByteArray bytes = written(QStringLiteral("IT01234567897_00001.xml"));
+    ASSERT_TRUE(QFile::rename(first, first + kPartialSuffix));  // committed, not yet renamed
+    const auto put = [&](const QString& name, const QByteArray& content) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    put(QStringLiteral("IT01234567897_00002.xml.part"), "never committed");
+    const Recovery recovery = finishInterruptedExport(*db, dir.path());
+    EXPECT_EQ(recovery.completed, QStringList{QStringLiteral("IT01234567897_00001.xml")});
+    EXPECT_EQ(recovery.removed, QStringList{QStringLiteral("IT01234567897_00002.xml.part")});
+    EXPECT_EQ(written(QStringLiteral("IT01234567897_00001.xml")), bytes);
+
+    // A rewrite cut short: the file in place stays.
+    put(QStringLiteral("IT01234567897_00001.xml.part"), bytes.left(100));
+    finishInterruptedExport(*db, dir.path());
+    EXPECT_EQ(written(QStringLiteral("IT01234567897_00001.xml")), bytes);
+    EXPECT_EQ(dir.entryList(QDir::Files), QStringList{QStringLiteral("IT01234567897_00001.xml")});
+}
+
+// What the exchange system refuses is named in the user's words before anything is written.
+TEST_F(ExporterTest, DocumentsTheExchangeSystemRejectsAreRefusedInPlainWords) {
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    addDocument("Fattura", "26-00001", "2026-03-10", customer);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    addDocument("Fattura", "26-00002", tomorrow.toString(Qt::ISODate), customer);
+    addInvoiceLine("26-00002", "Consulenza", 1, 100, vat22);
+    addDocument("Fattura", "26-00003", "2026-03-10", customer);
+    db->execute(
+        QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione, df_Quantità, "
+                       "df_Prezzo, df_Importo, df_IVA) values ('26-00003', 'Forfait', 0, 0, 50, ?)"),
+        {vat22});
+    // Dated before the invoice it corrects, whose date the note does not repeat.
+    addDocument("NotaCredito", "26-00001", "2026-03-09", customer);
+    db->execute(QStringLiteral("update NotaCredito set fat_Numero_Fattura_Rettificata = '26-00001'"));
+    addLine("Dettaglio Nota Credito", "df_Numero_NotaCredito", "26-00001", "Storno", 1, 50, vat22);
+
+    InvoiceSource source(*db);
+    const ExportResult result = exportDocuments(*db, einvoice_test::builtSchema(),
+                                                folder.file(QStringLiteral("fatture elettroniche")),
+                                                {{DocumentType::Invoice, QStringLiteral("26-00001")},
+                                                 {DocumentType::Invoice, QStringLiteral("26-00002")},
+                                                 {DocumentType::Invoice, QStringLiteral("26-00003")},
+                                                 {DocumentType::CreditNote, QStringLiteral("26-00001")}});
+    EXPECT_EQ(result.files.size(), 1) << joined(result.refusals);
+    const QString message = exportMessage(result);
+    for (const QString& expected : {
+             QStringLiteral("la fattura 26-00002:\n- Il documento è datato %1, dopo la data di oggi")
+                 .arg(tomorrow.toString(QStringLiteral("dd/MM/yyyy"))),
+             QStringLiteral("la fattura 26-00003:\n- La riga 1 ha un importo ma non ha la quantità"),
+             QStringLiteral(
+                 "la nota di credito 26-00001:\n- La nota di credito è datata 09/03/2026, prima della "
+                 "fattura che corregge (26-00001 del 10/03/2026)"),
+         })
+        EXPECT_TRUE(message.contains(expected)) << message.toStdString();
+    EXPECT_EQ(sentFiles(*db, QDate(2000, 1, 1), QDate(2100, 1, 1)).size(), 1);
 }
