@@ -115,13 +115,14 @@ const char* const kMainDefaultVat[] = {
 };
 
 // Version 5: the record of every electronic-invoice file written: the document it carries (its
-// header table and number), its progressive and name, when it was written, a digest of its bytes
+// header table, number and date), its progressive and name, when it was written, a digest of its bytes
 // (a file left half-written by an interrupted export is told from the one recorded), and its state
 // with the exchange system: "Da inviare", "Inviata", "Consegnata", "Scartata" (with the codes and
 // text of the rejection), "Non consegnata".
 const char* const kMainSentFiles[] = {
     "CREATE TABLE FattureElettroniche (fe_Id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "fe_Tipo TEXT NOT NULL, fe_Numero TEXT NOT NULL COLLATE NOCASE, fe_Progressivo INTEGER NOT NULL, "
+    "fe_Tipo TEXT NOT NULL, fe_Numero TEXT NOT NULL COLLATE NOCASE, fe_Data_Documento DATE, fe_Progressivo "
+    "INTEGER NOT NULL, "
     "fe_File TEXT NOT NULL UNIQUE COLLATE NOCASE, fe_Data_Ora TEXT NOT NULL, fe_Impronta TEXT, "
     "fe_Stato TEXT NOT NULL DEFAULT 'Da inviare', fe_Data_Stato TEXT, fe_Codici_Errore TEXT, "
     "fe_Errore TEXT)",

@@ -213,17 +213,19 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
                 } else {
                     written.append({path, invoice.title()});
                     if (rewritten) {
-                        database.execute(QStringLiteral("update FattureElettroniche set fe_Data_Ora = ?, "
-                                                        "fe_Impronta = ? where fe_Id = ?"),
-                                         {now, fileDigest(xml), rewritten->id});
+                        database.execute(
+                            QStringLiteral("update FattureElettroniche set fe_Data_Ora = ?, "
+                                           "fe_Impronta = ?, fe_Data_Documento = ? where fe_Id = ?"),
+                            {now, fileDigest(xml), invoice.date.toString(Qt::ISODate), rewritten->id});
                     } else {
                         database.execute(
                             QStringLiteral(
                                 "insert into FattureElettroniche (fe_Tipo, fe_Numero, fe_Progressivo, "
-                                "fe_File, fe_Data_Ora, fe_Impronta, fe_Stato) values (?, ?, ?, ?, "
-                                "?, ?, ?)"),
+                                "fe_File, fe_Data_Ora, fe_Impronta, fe_Stato, fe_Data_Documento) values (?, "
+                                "?, "
+                                "?, ?, ?, ?, ?, ?)"),
                             {documentTable(document.type), document.number, progressive, name, now,
-                             fileDigest(xml), kStateToSend});
+                             fileDigest(xml), kStateToSend, invoice.date.toString(Qt::ISODate)});
                         ++next;
                     }
                 }

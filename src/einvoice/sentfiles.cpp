@@ -16,7 +16,8 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kColumns = QStringLiteral(
-    "select fe_Id, fe_Tipo, fe_Numero, fe_Progressivo, fe_File, fe_Data_Ora, fe_Impronta, fe_Stato, "
+    "select fe_Id, fe_Tipo, fe_Numero, fe_Data_Documento, fe_Progressivo, fe_File, fe_Data_Ora, fe_Impronta, "
+    "fe_Stato, "
     "fe_Data_Stato, fe_Codici_Errore, fe_Errore from FattureElettroniche ");
 
 QString textOf(const data::Recordset& rs, const char* column) {
@@ -34,6 +35,7 @@ QList<SentFile> read(data::Database& database, const QString& where, const QVari
                                  ? DocumentType::CreditNote
                                  : DocumentType::Invoice;
         file.document.number = textOf(*rs, "fe_Numero");
+        file.documentDate = QDate::fromString(textOf(*rs, "fe_Data_Documento").left(10), Qt::ISODate);
         file.progressive = rs->value(QStringLiteral("fe_Progressivo")).toInt();
         file.fileName = textOf(*rs, "fe_File");
         file.written = QDateTime::fromString(textOf(*rs, "fe_Data_Ora"), kTimeFormat);
@@ -73,7 +75,7 @@ QString documentTable(DocumentType type) {
 
 QList<SentFile> sentFiles(data::Database& database, const QDate& from, const QDate& to,
                           const QString& state) {
-    QString where = QStringLiteral("where substr(fe_Data_Ora, 1, 10) between ? and ?");
+    QString where = QStringLiteral("where fe_Data_Documento between ? and ?");
     QVariantList parameters{from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
     if (!state.isEmpty()) {
         where += QStringLiteral(" and fe_Stato = ?");

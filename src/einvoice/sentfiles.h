@@ -32,6 +32,7 @@ bool acceptedState(const QString& state);
 struct SentFile {
     qlonglong id = 0;
     DocumentRef document;
+    QDate documentDate;
     int progressive = 0;
     QString fileName;  // without the folder
     QDateTime written;
@@ -47,8 +48,8 @@ struct SentFile {
 // The header table that holds documents of the type, as the record names it.
 QString documentTable(DocumentType type);
 
-// The files written from `from` to `to` (both days included), the latest first; an empty `state`
-// takes every state.
+// The files of the documents dated from `from` to `to` (both days included), the latest written
+// first; an empty `state` takes every state.
 QList<SentFile> sentFiles(data::Database& database, const QDate& from, const QDate& to,
                           const QString& state = {});
 // The files written for a document, the oldest first.
