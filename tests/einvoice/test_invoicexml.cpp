@@ -156,3 +156,67 @@ TEST(ArithmeticChecks, CatchFiguresThatDoNotAddUp) {
     }
     EXPECT_TRUE(arithmeticProblems(invoiceXml(sampleInvoice(), QStringLiteral("1"))).isEmpty());
 }
+
+// The exchange system's tolerances, to the cent: a cent either way on a line's total and on a
+// summary's tax (the tax rounded to the cent first), a euro on a rate's taxable.
+TEST(ArithmeticChecks, AcceptExactlyTheExchangeSystemsTolerances) {
+    struct Case {
+        const char* name;
+        std::function<void(Invoice&)> change;
+        const char* refusedWith;  // nullptr: accepted
+    };
+    const auto cheap = [](Invoice& i, double taxable, double tax) {
+        i.lines[0] = {QStringLiteral("Penna"), 1, taxable, taxable, 22, {}, QStringLiteral("IVA 22%")};
+        i.summaries[0].taxable = taxable;
+        i.summaries[0].tax = tax;
+        i.total = taxable + tax;
+    };
+    const std::vector<Case> cases = {
+        {"line a cent over", [](Invoice& i) { i.lines[0].amount = 100.01; }, nullptr},
+        {"line a cent under", [](Invoice& i) { i.lines[0].amount = 99.99; }, nullptr},
+        {"line two cents over", [](Invoice& i) { i.lines[0].amount = 100.02; }, "00423"},
+        {"tax a cent over", [](Invoice& i) { i.summaries[0].tax = 22.01; }, nullptr},
+        {"tax two cents under", [](Invoice& i) { i.summaries[0].tax = 21.98; }, "00421"},
+        // 0,25 at 22% is 0,055, which is 0,06 to the cent: 0,07 is a cent off, 0,04 two.
+        {"half-cent tax a cent over the rounded", [&](Invoice& i) { cheap(i, 0.25, 0.07); }, nullptr},
+        {"half-cent tax two cents under the rounded", [&](Invoice& i) { cheap(i, 0.25, 0.04); }, "00421"},
+        {"taxable a euro over",
+         [](Invoice& i) {
+             i.summaries[0].taxable = 101;
+             i.summaries[0].tax = 22.22;
+         },
+         nullptr},
+        {"taxable a euro and a cent over",
+         [](Invoice& i) {
+             i.summaries[0].taxable = 101.01;
+             i.summaries[0].tax = 22.22;
+         },
+         "00422"},
+        {"large line a cent over",
+         [](Invoice& i) {
+             i.lines[0] = {QStringLiteral("Impianto"), 3, 33333333.33, 100000000.00, 22, {}, {}};
+             i.summaries[0].taxable = 100000000.00;
+             i.summaries[0].tax = 22000000.00;
+         },
+         nullptr},
+        {"large line two cents over",
+         [](Invoice& i) {
+             i.lines[0] = {QStringLiteral("Impianto"), 3, 33333333.33, 100000000.01, 22, {}, {}};
+             i.summaries[0].taxable = 100000000.01;
+             i.summaries[0].tax = 22000000.00;
+         },
+         "00423"},
+    };
+    for (const Case& c : cases) {
+        Invoice invoice = sampleInvoice();
+        c.change(invoice);
+        const QStringList problems = arithmeticProblems(invoiceXml(invoice, QStringLiteral("1")));
+        if (!c.refusedWith) {
+            EXPECT_TRUE(problems.isEmpty()) << c.name << ": " << joined(problems);
+            continue;
+        }
+        EXPECT_EQ(problems.size(), 1) << c.name << ": " << joined(problems);
+        EXPECT_TRUE(!problems.isEmpty() && problems.first().startsWith(QLatin1StringView(c.refusedWith)))
+            << c.name << ": " << joined(problems);
+    }
+}
