@@ -71,6 +71,7 @@ struct Invoice {
     QList<Line> lines;
     QList<Summary> summaries;
     double total = 0;
+    QString note;  // the document's note: the file's Causale
 
     // "la fattura 26-00001", "la nota di credito 26-00003": how messages name the document.
     QString title() const;

@@ -78,6 +78,7 @@ Invoice InvoiceSource::read(const DocumentRef& document) {
         {document.number});
     if (header->isEmpty()) return invoice;
     invoice.date = header->value(QStringLiteral("fat_Data")).toDate();
+    invoice.note = text(*header, "fat_Nota");
     if (document.type == DocumentType::CreditNote) {
         invoice.correctedNumber = text(*header, "fat_Numero_Fattura_Rettificata").trimmed();
         invoice.correctedDate = header->value(QStringLiteral("fat_Data_Fattura_Rettificata")).toDate();

@@ -93,6 +93,7 @@ private:
         text("Data", invoice.date.toString(Qt::ISODate));
         text("Numero", basicLatinText(invoice.number, 20));
         text("ImportoTotaleDocumento", amountText(invoice.total));
+        for (const QString& piece : causalePieces(invoice.note)) text("Causale", piece);
         end();
         const QString corrected = basicLatinText(invoice.correctedNumber, 20);
         if (invoice.type == DocumentType::CreditNote && !corrected.isEmpty()) {
@@ -173,6 +174,23 @@ QString postcodeFor(const Address& address) {
 QString countryOf(const Address& address) {
     const QString country = address.country.trimmed().toUpper();
     return country.isEmpty() ? QStringLiteral("IT") : country;
+}
+
+QStringList causalePieces(const QString& note) {
+    constexpr int kPiece = 200;
+    // The longest note a file carries: far beyond what the editor takes.
+    const QString text = latinText(note, 50 * kPiece);
+    QStringList pieces;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype length = qMin<qsizetype>(kPiece, text.size() - start);
+        if (start + length < text.size()) {
+            const qsizetype blank = text.lastIndexOf(u' ', start + length - 1);
+            if (blank > start) length = blank - start + 1;
+        }
+        pieces.append(text.mid(start, length));
+        start += length;
+    }
+    return pieces;
 }
 
 QByteArray invoiceXml(const Invoice& invoice, const QString& progressive) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace einvoice {
 
@@ -21,5 +22,9 @@ inline const QString kNoRecipient = QStringLiteral("0000000");
 QString recipientCodeFor(const Buyer& buyer);
 QString postcodeFor(const Address& address);
 QString countryOf(const Address& address);
+
+// The note as the file's Causale elements: pieces of at most 200 characters, each cut after a
+// blank where one falls within them, so that the pieces read one after another give the note.
+QStringList causalePieces(const QString& note);
 
 }  // namespace einvoice

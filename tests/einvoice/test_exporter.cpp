@@ -89,6 +89,8 @@ protected:
 TEST_F(ExporterTest, EveryDocumentOfTheTableGivesAFileThatPassesEveryCheck) {
     addDocument("Fattura", "26-00001", "2026-01-10", customer);
     addInvoiceLine("26-00001", "Consulenza", 2, 50, vat22);
+    db->execute(
+        QStringLiteral("update Fattura set fat_Nota = 'Consegna\nurgente' where fat_Numero = '26-00001'"));
 
     addDocument("Fattura", "26-00002", "2026-01-11", customer);
     addInvoiceLine("26-00002", "Viti", 100, 0.12, vat22);
@@ -139,6 +141,8 @@ TEST_F(ExporterTest, EveryDocumentOfTheTableGivesAFileThatPassesEveryCheck) {
     EXPECT_TRUE(rounding.contains(
         "<ImponibileImporto>0.05</ImponibileImporto>\n                <Imposta>0.01</Imposta>"));
     EXPECT_TRUE(rounding.contains("<ImportoTotaleDocumento>11.12</ImportoTotaleDocumento>"));
+    EXPECT_TRUE(
+        written(QStringLiteral("IT01234567897_00001.xml")).contains("<Causale>Consegna urgente</Causale>"));
     const QByteArray exemptFile = written(QStringLiteral("IT01234567897_00003.xml"));
     EXPECT_TRUE(exemptFile.contains("<Natura>N4</Natura>"));
     const QByteArray note = written(QStringLiteral("IT01234567897_00006.xml"));

@@ -1,6 +1,7 @@
 #include "einvoice/arithmeticchecks.h"
 #include "einvoice/invoicechecks.h"
 #include "einvoice/invoicexml.h"
+#include "einvoice/schematext.h"
 #include "sampleinvoice.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,29 @@ TEST(InvoiceXml, AwkwardTextsGiveValidFiles) {
         << xml.constData();
     EXPECT_TRUE(xml.contains("<PECDestinatario>bianchi@pec.it</PECDestinatario>"));
     EXPECT_TRUE(xml.contains("<Ufficio>MI</Ufficio>"));
+}
+
+// The note goes into Causale in pieces of at most 200 characters, cut after a blank where one
+// falls within them (a long word is cut where it must), and read one after another they give it.
+TEST(InvoiceXml, TheNoteIsTheCausaleInPiecesOfTwoHundred) {
+    const QString words = QStringLiteral("Consegna presso il magazzino di via Po \u20ac ").repeated(12);
+    const QString oneWord = QString(250, u'x') + QStringLiteral(" fine\nriga");
+    for (const QString& note : {words, oneWord}) {
+        const QStringList pieces = causalePieces(note);
+        ASSERT_GE(pieces.size(), 2);
+        EXPECT_EQ(pieces.join(QString()), latinText(note, 10000));
+        for (const QString& piece : pieces) EXPECT_LE(piece.size(), 200);
+        for (qsizetype i = 0; i + 1 < pieces.size() && note == words; ++i)
+            EXPECT_TRUE(pieces.at(i).endsWith(u' '));
+        Invoice invoice = sampleInvoice();
+        invoice.note = note;
+        const QByteArray xml = invoiceXml(invoice, QStringLiteral("00001"));
+        EXPECT_EQ(xml.count("<Causale>"), pieces.size());
+        EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
+    }
+    EXPECT_EQ(causalePieces(QString(200, u'y')).size(), 1);
+    EXPECT_TRUE(causalePieces(QStringLiteral(" \n ")).isEmpty());
+    EXPECT_FALSE(invoiceXml(sampleInvoice(), QStringLiteral("00001")).contains("<Causale>"));
 }
 
 TEST(InvoiceXml, CreditNoteNamesTheInvoiceItCorrects) {
