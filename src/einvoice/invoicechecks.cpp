@@ -106,6 +106,25 @@ void checkLines(const Invoice& invoice, QStringList& problems) {
             !codesWithoutNatura.contains(line.vatDescription))
             codesWithoutNatura.append(line.vatDescription);
     }
+    // A Natura the exchange system no longer takes (N2, N3, N6, split into subcodes in 2021) is
+    // named as such, with the codes that replace it.
+    QStringList withdrawnNamed;
+    for (const QString& description : std::as_const(codesWithoutNatura)) {
+        QString natura;
+        for (const Line& line : invoice.lines)
+            if (line.vatDescription == description) natura = line.natura.trimmed().toUpper();
+        QStringList replacements;
+        for (const NamedCode& code : vatNatures())
+            if (!natura.isEmpty() && code.code.startsWith(natura + u'.')) replacements.append(code.code);
+        if (replacements.isEmpty()) continue;
+        problems.append(QStringLiteral("Il codice IVA \"") + description +
+                        QStringLiteral("\" ha la natura ") + natura +
+                        QStringLiteral(", che non è più in uso: sostituirla con ") +
+                        replacements.join(QStringLiteral(", ")) + QStringLiteral(" (Sistema, Codici IVA)"));
+        withdrawnNamed.append(description);
+    }
+    for (const QString& description : std::as_const(withdrawnNamed))
+        codesWithoutNatura.removeAll(description);
     for (const QString& code : codesWithoutNatura)
         problems.append(
             QStringLiteral("Il codice IVA \"") + code +

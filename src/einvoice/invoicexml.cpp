@@ -15,6 +15,16 @@ bool isHome(const Address& address) {
     return countryOf(address) == QLatin1StringView("IT");
 }
 
+// A VAT number abroad as IdCodice: the country's prefix typed with it ("DE129273398") is written
+// once, in IdPaese, not again in the code (Greece's numbers carry EL).
+QString foreignVatCode(const Buyer& buyer) {
+    QString code = plainTaxCode(buyer.vatNumber).toUpper();
+    const QString country = countryOf(buyer.address);
+    const QString prefix = country == QLatin1StringView("GR") ? QStringLiteral("EL") : country;
+    if (code.size() > 2 && (code.startsWith(prefix) || code.startsWith(country))) code = code.mid(2);
+    return basicLatinText(code, 28);
+}
+
 class Writer {
 public:
     explicit Writer(QByteArray* out) : m_xml(out) { m_xml.setAutoFormatting(true); }
@@ -74,8 +84,7 @@ private:
         start("DatiAnagrafici");
         if (!buyer.vatNumber.trimmed().isEmpty())
             fiscalId("IdFiscaleIVA", countryOf(buyer.address),
-                     isHome(buyer.address) ? plainVatNumber(buyer.vatNumber)
-                                           : basicLatinText(plainTaxCode(buyer.vatNumber), 28));
+                     isHome(buyer.address) ? plainVatNumber(buyer.vatNumber) : foreignVatCode(buyer));
         optional("CodiceFiscale", plainTaxCode(buyer.taxCode));
         anagrafica(buyer.name);
         end();

@@ -99,6 +99,12 @@ TEST(InvoiceXml, ForeignBuyerGetsThePlaceholders) {
     const QByteArray xml = invoiceXml(invoice, QStringLiteral("00004"));
     EXPECT_TRUE(xml.contains("<CodiceDestinatario>XXXXXXX</CodiceDestinatario>"));
     EXPECT_TRUE(xml.contains("<CAP>00000</CAP>"));
+    // The country typed before the number is written once, as IdPaese.
+    EXPECT_TRUE(xml.contains("<IdPaese>DE</IdPaese>\n                    <IdCodice>123456789</IdCodice>"))
+        << xml.toStdString();
+    invoice.buyer.vatNumber = QStringLiteral("el 094259216");
+    invoice.buyer.address.country = QStringLiteral("GR");
+    EXPECT_TRUE(invoiceXml(invoice, QStringLiteral("00005")).contains("<IdCodice>094259216</IdCodice>"));
 }
 
 TEST(InvoiceChecks, BadInputIsNamedInTheUsersWords) {
@@ -139,6 +145,15 @@ TEST(InvoiceChecks, BadInputIsNamedInTheUsersWords) {
          QStringLiteral("Il cliente non ha la denominazione (Anagrafiche)")},
         {"no customer", [](Invoice& i) { i.buyer = {}; },
          QStringLiteral("Il documento non ha un cliente dell'anagrafica")},
+        {"withdrawn Natura",
+         [](Invoice& i) {
+             i.lines[0].rate = 0;
+             i.lines[0].natura = QStringLiteral("N2");
+             i.lines[0].vatDescription = QStringLiteral("Non soggetta");
+         },
+         QStringLiteral(
+             "Il codice IVA \"Non soggetta\" ha la natura N2, che non è più in uso: sostituirla con "
+             "N2.1, N2.2 (Sistema, Codici IVA)")},
         {"REA half given", [](Invoice& i) { i.sender.reaOffice = QStringLiteral("MI"); },
          QStringLiteral(
              "L'azienda deve indicare sia l'ufficio sia il numero REA, o nessuno dei due (Sistema, "
