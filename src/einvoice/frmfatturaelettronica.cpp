@@ -6,6 +6,7 @@
 #include "documents/documentstore.h"
 #include "einvoice/exporter.h"
 #include "einvoice/exportrun.h"
+#include "einvoice/receipts.h"
 #include "einvoice/sentfiles.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,7 +62,8 @@ frmFatturaElettronica::frmFatturaElettronica(QWidget* parent)
       m_command1(new skin::SkinableButton(QStringLiteral("Chiudi"))),
       m_cboStato(new QComboBox),
       m_lstFile(new QTableWidget(0, 6)),
-      m_cmdInviata(new skin::SkinableButton(QStringLiteral("Segna inviata"))) {
+      m_cmdInviata(new skin::SkinableButton(QStringLiteral("Segna inviata"))),
+      m_cmdRicevute(new skin::SkinableButton(QStringLiteral("Importa ricevute..."))) {
     QPalette labels = palette();
     labels.setColor(QPalette::WindowText, skin::kCaptionColor);
     auto* intro = new QLabel(
@@ -93,9 +96,11 @@ frmFatturaElettronica::frmFatturaElettronica(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cmdEsporta);
     buttons->addWidget(m_cmdInviata);
+    buttons->addWidget(m_cmdRicevute);
     buttons->addStretch(1);
     buttons->addWidget(m_command1);
     for (auto* b : {m_cmdEsporta, m_cmdInviata, m_command1}) b->setFixedWidth(110);
+    m_cmdRicevute->setFixedWidth(140);
 
     // The files written for the documents of the period, in the state chosen.
     auto* stateLabel = new QLabel(QStringLiteral("File creati per i documenti del periodo, stato"));
@@ -118,6 +123,8 @@ frmFatturaElettronica::frmFatturaElettronica(QWidget* parent)
     m_lstFile->horizontalHeader()->setStretchLastSection(true);
     m_cmdInviata->setObjectName(QStringLiteral("cmdInviata"));
     connect(m_cmdInviata, &skin::SkinableButton::Click, this, &frmFatturaElettronica::cmdInviata_Click);
+    m_cmdRicevute->setObjectName(QStringLiteral("cmdRicevute"));
+    connect(m_cmdRicevute, &skin::SkinableButton::Click, this, &frmFatturaElettronica::cmdRicevute_Click);
     connect(m_cboStato, &QComboBox::currentIndexChanged, this, &frmFatturaElettronica::refreshList);
     for (QLineEdit* date : {m_txtDataInizio, m_txtDataFine})
         connect(date, &QLineEdit::editingFinished, this, &frmFatturaElettronica::refreshList);
@@ -246,6 +253,29 @@ void frmFatturaElettronica::cmdEsporta_Click() {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     refreshList();
+}
+
+void frmFatturaElettronica::cmdRicevute_Click() {
+    const std::optional<QString> chosen = platform::dialogs().openFile(
+        QStringLiteral("Importa ricevute"), exportFolder(platform::appState().PathDatabase),
+        QStringLiteral("Ricevute del Sistema di Interscambio (*.xml *.p7m);;Tutti i file (*)"));
+    if (!chosen) return;
+    const QStringList files = receiptFilesBeside(*chosen);
+    ReceiptImport result;
+    diagnostics::Trap trap{QStringLiteral("frmFatturaElettronica.cmdRicevute_Click")};
+    if (!trap.step([&] {
+            const auto db = documents::openMainDatabase();
+            result = importReceipts(*db, files);
+        }))
+        return;
+    refreshList();
+    QString text = receiptImportMessage(result);
+    if (files.size() > 1)
+        text = QStringLiteral("Lette %1 ricevute dalla cartella %2.\n\n")
+                   .arg(files.size())
+                   .arg(QDir::toNativeSeparators(QFileInfo(*chosen).absolutePath())) +
+               text;
+    tell(text);
 }
 
 void frmFatturaElettronica::Command1_Click() {

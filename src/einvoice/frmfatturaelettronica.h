@@ -26,6 +26,9 @@ public:
     void Command1_Click();
     // Marks the selected files "Inviata" (only those still to send).
     void cmdInviata_Click();
+    // "Importa ricevute...": the receipt chosen and every other receipt of its folder set the
+    // state of the files they answer.
+    void cmdRicevute_Click();
     // Lists the files of the period's documents in the state chosen.
     void refreshList();
 
@@ -42,6 +45,7 @@ private:
     QComboBox* m_cboStato;
     QTableWidget* m_lstFile;
     skin::SkinableButton* m_cmdInviata;
+    skin::SkinableButton* m_cmdRicevute;
 };
 
 }  // namespace einvoice

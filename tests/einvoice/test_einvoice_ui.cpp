@@ -219,12 +219,35 @@ TEST_F(ExportScreensTest, ThePeriodScreenListsTheFilesAndMarksThemSent) {
     state->setCurrentIndex(state->findData(QStringLiteral("Consegnata")));
     EXPECT_EQ(list->rowCount(), 0);
 
-    // Exporting the period again asks about both; No writes nothing.
+    // A delivery receipt chosen in the folder sets the state of the file it answers.
+    QDir().mkpath(folder.file(QStringLiteral("ricevute")));
+    const QString receipt = folder.file(QStringLiteral("ricevute/") + sent.first().fileName.chopped(4) +
+                                        QStringLiteral("_RC_001.xml"));
+    QFile receiptFile(receipt);
+    ASSERT_TRUE(receiptFile.open(QIODevice::WriteOnly));
+    receiptFile.write(QStringLiteral("<?xml version=\"1.0\"?><types:RicevutaConsegna "
+                                     "xmlns:types=\"http://www.fatturapa.gov.it/sdi/messaggi/v1.0\" "
+                                     "versione=\"1.0\"><IdentificativoSdI>1</IdentificativoSdI><NomeFile>%1"
+                                     "</NomeFile></types:RicevutaConsegna>")
+                          .arg(sent.first().fileName)
+                          .toUtf8());
+    receiptFile.close();
+    dialogs.answerFile(receipt);
+    screen->cmdRicevute_Click();
+    EXPECT_TRUE(dialogs.last().text.contains(sent.first().fileName + QStringLiteral(": Consegnata")))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(list->rowCount(), 1);  // the list still shows "Consegnata" only
+    state->setCurrentIndex(0);
+    EXPECT_EQ(list->rowCount(), 2);
+
+    // Exporting the period again refuses the delivered one and asks about the other; No writes nothing.
     dialogs.answer(platform::Answer::No);
     screen->cmdEsporta_Click();
     ASSERT_GE(dialogs.shown().size(), 2);
     const QString question = dialogs.shown().at(dialogs.shown().size() - 2).text;
-    EXPECT_TRUE(question.contains(QStringLiteral("in attesa dell'esito"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Questo documento ha già una fattura elettronica")))
+        << question.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("già stato consegnato al cliente")));
     EXPECT_EQ(files().size(), 2);
 }
 
