@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace einvoice {
 
@@ -131,6 +132,25 @@ void checkLines(const Invoice& invoice, QStringList& problems) {
             QStringLiteral("\" è allo 0% ma non ha la natura dell'operazione (Sistema, Codici IVA)"));
 }
 
+void checkPayment(const Invoice& invoice, QStringList& problems) {
+    if (!invoice.payment) return;
+    const PaymentTerms& terms = *invoice.payment;
+    const QString who = QStringLiteral("Il tipo di pagamento \"") + terms.description + u'"';
+    const auto& methods = paymentMethods();
+    if (std::none_of(methods.cbegin(), methods.cend(),
+                     [&](const auto& m) { return m.first == terms.method; }))
+        problems.append(who + QStringLiteral(" ha una modalità di pagamento non valida (\"") + terms.method +
+                        QStringLiteral("\") (Sistema, Tipi di Pagamento)"));
+    if (!terms.bankAccount) return;
+    if (invoice.sender.iban.isEmpty())
+        problems.append(
+            who + QStringLiteral(" si paga sul conto dell'azienda, ma l'azienda non ha il codice IBAN") +
+            kSettings);
+    else if (!matches(invoice.sender.iban, "[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}"))
+        problems.append(QStringLiteral("L'azienda ha un codice IBAN non valido (\"") + invoice.sender.iban +
+                        QStringLiteral("\")") + kSettings);
+}
+
 }  // namespace
 
 QStringList senderProblems(const Sender& sender) {
@@ -178,6 +198,7 @@ QStringList invoiceProblems(const Invoice& invoice) {
                      invoice.correctedDate.toString(QStringLiteral("dd/MM/yyyy"))));
     checkBuyer(invoice.buyer, problems);
     checkLines(invoice, problems);
+    checkPayment(invoice, problems);
     return problems;
 }
 

@@ -52,6 +52,9 @@ Sender readSender(data::Database& database) {
     sender.taxRegime = text(*rs, "imp_Regime_Fiscale");
     sender.reaOffice = text(*rs, "imp_REA_Ufficio");
     sender.reaNumber = text(*rs, "imp_REA_Numero");
+    // The settings keep the company's IBAN in the column the first version used for a path.
+    sender.iban = text(*rs, "imp_Path_Acroread").remove(u' ').toUpper();
+    sender.bank = text(*rs, "imp_Banca").trimmed();
     return sender;
 }
 
@@ -63,6 +66,17 @@ InvoiceSource::InvoiceSource(data::Database& database)
     for (; !rs->eof(); rs->moveNext())
         m_natures.insert(rs->value(QStringLiteral("IVA_Codice")).toLongLong(),
                          text(*rs, "IVA_Natura").trimmed());
+    const auto payments = database.openRecordset(QStringLiteral(
+        "select pag_Descrizione, pag_Modalita, pag_Giorni, pag_Fine_Mese, pag_IBAN from Pagamenti"));
+    for (; !payments->eof(); payments->moveNext()) {
+        PaymentTerms terms;
+        terms.description = text(*payments, "pag_Descrizione").trimmed();
+        terms.method = text(*payments, "pag_Modalita").trimmed().toUpper();
+        terms.days = paymentDays(text(*payments, "pag_Giorni"));
+        terms.endOfMonth = payments->value(QStringLiteral("pag_Fine_Mese")).toLongLong() != 0;
+        terms.bankAccount = payments->value(QStringLiteral("pag_IBAN")).toLongLong() != 0;
+        if (!terms.method.isEmpty()) m_payments.insert(terms.description.toCaseFolded(), terms);
+    }
 }
 
 InvoiceSource::~InvoiceSource() = default;
@@ -79,6 +93,10 @@ Invoice InvoiceSource::read(const DocumentRef& document) {
     if (header->isEmpty()) return invoice;
     invoice.date = header->value(QStringLiteral("fat_Data")).toDate();
     invoice.note = text(*header, "fat_Nota");
+    invoice.paymentDescription = text(*header, "fat_Descrizione_Pagamento").trimmed();
+    if (document.type == DocumentType::Invoice &&
+        m_payments.contains(invoice.paymentDescription.toCaseFolded()))
+        invoice.payment = m_payments.value(invoice.paymentDescription.toCaseFolded());
     if (document.type == DocumentType::CreditNote) {
         invoice.correctedNumber = text(*header, "fat_Numero_Fattura_Rettificata").trimmed();
         invoice.correctedDate = header->value(QStringLiteral("fat_Data_Fattura_Rettificata")).toDate();

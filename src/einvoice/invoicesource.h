@@ -44,8 +44,9 @@ private:
     data::Database& m_database;
     Sender m_sender;
     std::unique_ptr<documents::VatTable> m_vat;
-    QHash<qlonglong, QString> m_natures;  // by VAT code
-    QHash<qlonglong, Buyer> m_buyers;     // by customer code, read once each
+    QHash<qlonglong, QString> m_natures;      // by VAT code
+    QHash<qlonglong, Buyer> m_buyers;         // by customer code, read once each
+    QHash<QString, PaymentTerms> m_payments;  // by description, those with a method
 };
 
 // The sender data of the settings record.

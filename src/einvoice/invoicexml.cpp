@@ -4,6 +4,7 @@
 #include "einvoice/schematext.h"
 
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace einvoice {
 
@@ -139,6 +140,29 @@ private:
             end();
         }
         end();
+        payment(invoice);
+        end();
+    }
+
+    // The payment type's terms: one detail per instalment, the company's account for a transfer.
+    void payment(const Invoice& invoice) {
+        const qint64 total = std::llround(invoice.total * 100);
+        if (!invoice.payment || total <= 0) return;
+        const PaymentTerms& terms = *invoice.payment;
+        const QList<Instalment> parts = instalments(terms, invoice.date, total);
+        start("DatiPagamento");
+        text("CondizioniPagamento", parts.size() > 1 ? QStringLiteral("TP01") : QStringLiteral("TP02"));
+        for (const Instalment& part : parts) {
+            start("DettaglioPagamento");
+            text("ModalitaPagamento", terms.method);
+            text("DataScadenzaPagamento", part.due.toString(Qt::ISODate));
+            text("ImportoPagamento", amountText(double(part.cents) / 100));
+            if (terms.bankAccount) {
+                optional("IstitutoFinanziario", latinText(invoice.sender.bank, 80));
+                optional("IBAN", basicLatinText(invoice.sender.iban, 34));
+            }
+            end();
+        }
         end();
     }
 
