@@ -5,6 +5,7 @@
 
 #include <QXmlStreamWriter>
 #include <cmath>
+#include <cstdlib>
 
 namespace einvoice {
 
@@ -102,6 +103,12 @@ private:
         text("Divisa", QStringLiteral("EUR"));
         text("Data", invoice.date.toString(Qt::ISODate));
         text("Numero", basicLatinText(invoice.number, 20));
+        if (owesStampDuty(invoice)) {
+            start("DatiBollo");
+            text("BolloVirtuale", QStringLiteral("SI"));
+            text("ImportoBollo", amountText(kStampDuty));
+            end();
+        }
         text("ImportoTotaleDocumento", amountText(invoice.total));
         for (const QString& piece : causalePieces(invoice.note)) text("Causale", piece);
         end();
@@ -207,6 +214,17 @@ QString postcodeFor(const Address& address) {
 QString countryOf(const Address& address) {
     const QString country = address.country.trimmed().toUpper();
     return country.isEmpty() ? QStringLiteral("IT") : country;
+}
+
+bool owesStampDuty(const Invoice& invoice) {
+    static const QStringList taxed = {QStringLiteral("N1"),   QStringLiteral("N2.1"), QStringLiteral("N2.2"),
+                                      QStringLiteral("N3.5"), QStringLiteral("N3.6"), QStringLiteral("N4"),
+                                      QStringLiteral("N5")};
+    qint64 cents = 0;
+    for (const Line& line : invoice.lines)
+        if (line.rate == 0 && taxed.contains(line.natura.trimmed().toUpper()))
+            cents += std::llround(line.amount * 100);
+    return std::llabs(cents) > std::llround(kStampDutyThreshold * 100);
 }
 
 QStringList causalePieces(const QString& note) {

@@ -259,3 +259,29 @@ TEST(ArithmeticChecks, AcceptExactlyTheExchangeSystemsTolerances) {
             << c.name << ": " << joined(problems);
     }
 }
+
+// The stamp duty: above 77,47 euro of exempt lines (and the like), not at it; exports do not count.
+TEST(InvoiceXml, TheStampDutyIsOwedAbove7747OfExemptLines) {
+    struct Case {
+        double exempt;
+        const char* natura;
+        bool owed;
+    };
+    const Case cases[] = {{77.47, "N4", false},
+                          {77.48, "N4", true},
+                          {77.48, "N2.2", true},
+                          {500, "N3.1", false},
+                          {77.48, "N3.5", true}};
+    for (const Case& c : cases) {
+        Invoice invoice = sampleInvoice();
+        const QString natura = QString::fromLatin1(c.natura);
+        invoice.lines.append(
+            {QStringLiteral("Corso"), 1, c.exempt, c.exempt, 0, natura, QStringLiteral("Esente")});
+        invoice.summaries.append({0, natura, QStringLiteral("Esente"), c.exempt, 0});
+        invoice.total += c.exempt;
+        EXPECT_EQ(owesStampDuty(invoice), c.owed) << c.exempt << " " << c.natura;
+        const QByteArray xml = invoiceXml(invoice, QStringLiteral("00001"));
+        EXPECT_EQ(xml.contains("<BolloVirtuale>SI</BolloVirtuale>"), c.owed) << c.exempt << " " << c.natura;
+        EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
+    }
+}
