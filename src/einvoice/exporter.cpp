@@ -113,7 +113,8 @@ QString exportFolder(const QString& databasePath) {
 
 ExportResult exportDocuments(data::Database& database, const SchemaValidator& schema, const QString& folder,
                              const QList<DocumentRef>& documents,
-                             const std::function<void(int, int)>& progress, const Confirm& confirm) {
+                             const std::function<void(int, int)>& progress, const Confirm& confirm,
+                             const std::function<void(const QString&)>& warn) {
     ExportResult result;
     result.folder = folder;
     result.documentCount = int(documents.size());
@@ -151,10 +152,33 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
         again = confirm && confirm(question);
     }
 
+    // The documents as the files will state them, read once; where a file will say something other
+    // than the paper (a text cut, a character the format lacks), the user hears it before writing.
+    const QDate today = platform::clock().today();
+    QList<Invoice> invoices;
+    QStringList adapted;
+    for (int i = 0; i < documents.size(); ++i) {
+        invoices.append(source.read(documents.at(i)));
+        const Invoice& invoice = invoices.last();
+        const auto before = previous.constFind(i);
+        if (before != previous.cend() && (!before->refusal.isEmpty() || !again)) continue;
+        if (!invoiceProblems(invoice).isEmpty() || !dateProblems(invoice, today).isEmpty()) continue;
+        const QStringList notes = textAdaptations(invoice);
+        if (!notes.isEmpty())
+            adapted.append(invoice.title() + QStringLiteral(": ") + notes.join(QStringLiteral("; ")));
+    }
+    if (!adapted.isEmpty() && warn)
+        warn(QStringLiteral(
+                 "Nel file alcuni testi saranno diversi dal documento stampato, perché il formato della "
+                 "fattura elettronica non li ammette così:\n- ") +
+             adapted.mid(0, kListedRefusals).join(QStringLiteral("\n- ")) +
+             (adapted.size() > kListedRefusals
+                  ? QStringLiteral("\n... e altri %1 documenti.").arg(adapted.size() - kListedRefusals)
+                  : QString()));
+
     const QString prefix =
         QStringLiteral("IT") + plainVatNumber(source.sender().vatNumber) + QLatin1Char('_');
     const QDir dir(folder);
-    const QDate today = platform::clock().today();
     const QString now = platform::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     struct Written {
         QString path;  // the final name
@@ -167,7 +191,7 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
         int done = 0;
         for (int i = 0; i < documents.size(); ++i) {
             const DocumentRef& document = documents.at(i);
-            const Invoice invoice = source.read(document);
+            const Invoice& invoice = invoices.at(i);
             const auto before = previous.constFind(i);
             QStringList problems;
             if (before != previous.cend() && !before->refusal.isEmpty()) {

@@ -44,10 +44,13 @@ using Confirm = std::function<bool(const QString& question)>;
 //
 // A document whose data are incomplete, or whose file fails the schema or the exchange system's
 // checks, is not written: it is listed with what to fix. `progress` hears of every document done.
+// Texts the file cannot carry as the document has them (cut to the schema's length, characters
+// it lacks) are named to `warn` in one message before anything is written.
 ExportResult exportDocuments(data::Database& database, const SchemaValidator& schema, const QString& folder,
                              const QList<DocumentRef>& documents,
                              const std::function<void(int done, int total)>& progress = {},
-                             const Confirm& confirm = {});
+                             const Confirm& confirm = {},
+                             const std::function<void(const QString& warning)>& warn = {});
 
 // The one message that tells the user what happened: where the files are, and what to fix.
 QString exportMessage(const ExportResult& result);

@@ -39,16 +39,22 @@ void runExport(const QString& routine, const QList<DocumentRef>& documents,
     const bool done = trap.step([&] {
         ui::CursoreAttesa();
         const auto db = documents::openMainDatabase();
-        result = exportDocuments(*db, shippedSchema(), exportFolder(platform::appState().PathDatabase),
-                                 documents, progress, [](const QString& question) {
-                                     ui::CursoreNormale();
-                                     const bool yes = platform::dialogs().message(
-                                                          question, platform::appState().TitoloApplicazione,
-                                                          platform::Icon::Question,
-                                                          platform::Buttons::YesNo) == platform::Answer::Yes;
-                                     ui::CursoreAttesa();
-                                     return yes;
-                                 });
+        result = exportDocuments(
+            *db, shippedSchema(), exportFolder(platform::appState().PathDatabase), documents, progress,
+            [](const QString& question) {
+                ui::CursoreNormale();
+                const bool yes =
+                    platform::dialogs().message(question, platform::appState().TitoloApplicazione,
+                                                platform::Icon::Question,
+                                                platform::Buttons::YesNo) == platform::Answer::Yes;
+                ui::CursoreAttesa();
+                return yes;
+            },
+            [](const QString& warning) {
+                ui::CursoreNormale();
+                tell(warning, platform::Icon::Warning);
+                ui::CursoreAttesa();
+            });
     });
     ui::CursoreNormale();
     if (!done) return;

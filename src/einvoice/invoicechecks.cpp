@@ -151,7 +151,35 @@ void checkPayment(const Invoice& invoice, QStringList& problems) {
                         QStringLiteral("\")") + kSettings);
 }
 
+void compareText(const QString& what, const QString& original, int maxLength, QStringList& notes) {
+    QStringList foreign;
+    for (char32_t c : original.toUcs4()) {
+        if (c <= 0xFF || QChar::isSpace(c)) continue;
+        const QString shown = QString::fromUcs4(&c, 1);
+        if (!foreign.contains(shown)) foreign.append(shown);
+    }
+    QStringList parts;
+    if (!foreign.isEmpty())
+        parts.append(QStringLiteral("i caratteri ") + foreign.mid(0, 8).join(u' ') +
+                     QStringLiteral(" non sono ammessi dal formato e vengono sostituiti o tolti"));
+    if (latinText(original, maxLength).size() < latinText(original, 1 << 20).size())
+        parts.append(QStringLiteral("è accorciata a %1 caratteri").arg(maxLength));
+    if (!parts.isEmpty()) notes.append(what + QStringLiteral(": ") + parts.join(QStringLiteral("; ")));
+}
+
 }  // namespace
+
+QStringList textAdaptations(const Invoice& invoice) {
+    QStringList notes;
+    compareText(QStringLiteral("la denominazione del cliente"), invoice.buyer.name, 80, notes);
+    compareText(QStringLiteral("l'indirizzo del cliente"), invoice.buyer.address.street, 60, notes);
+    compareText(QStringLiteral("la località del cliente"), invoice.buyer.address.town, 60, notes);
+    for (qsizetype i = 0; i < invoice.lines.size(); ++i)
+        compareText(QStringLiteral("la descrizione della riga %1").arg(i + 1),
+                    invoice.lines.at(i).description, 1000, notes);
+    compareText(QStringLiteral("la nota"), invoice.note, 10000, notes);
+    return notes;
+}
 
 QStringList senderProblems(const Sender& sender) {
     QStringList problems;

@@ -363,3 +363,35 @@ TEST_F(ExporterTest, DocumentsTheExchangeSystemRejectsAreRefusedInPlainWords) {
         EXPECT_TRUE(message.contains(expected)) << message.toStdString();
     EXPECT_EQ(sentFiles(*db, QDate(2000, 1, 1), QDate(2100, 1, 1)).size(), 1);
 }
+
+// Texts the file cannot carry as the document has them are named once, before any file is written;
+// a document the file states as it is goes unmentioned.
+TEST_F(ExporterTest, TextsTheFileChangesAreNamedInOneWarningBeforeWriting) {
+    addDocument("Fattura", "26-00001", "2026-01-10", customer);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    const QVariant awkward = addCustomer(QStringLiteral("L\u2019Ape \U0001F41D ") + QString(90, u'x'),
+                                         QString(), QStringLiteral("RSSMRA85T10A562S"));
+    addDocument("Fattura", "26-00002", "2026-01-11", awkward);
+    addInvoiceLine("26-00002", QString(1200, u'd'), 1, 100, vat22);
+    QStringList warnings;
+    int filesWhenWarned = -1;
+    const QString exportFolder = folder.file(QStringLiteral("fatture elettroniche"));
+    InvoiceSource source(*db);
+    const ExportResult result = exportDocuments(
+        *db, einvoice_test::builtSchema(), exportFolder,
+        source.documentsBetween(QDate(2026, 1, 1), QDate(2026, 12, 31)), {}, {}, [&](const QString& warning) {
+            warnings.append(warning);
+            filesWhenWarned = int(QDir(exportFolder).entryList(QDir::Files).size());
+        });
+    EXPECT_EQ(result.files.size(), 2) << joined(result.refusals);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(filesWhenWarned, 0);
+    const QString& warning = warnings.first();
+    EXPECT_FALSE(warning.contains(QStringLiteral("26-00001"))) << warning.toStdString();
+    for (const QString& expected :
+         {QStringLiteral(
+              "la fattura 26-00002: la denominazione del cliente: i caratteri \u2019 \U0001F41D non sono "
+              "ammessi dal formato e vengono sostituiti o tolti; è accorciata a 80 caratteri"),
+          QStringLiteral("la descrizione della riga 1: è accorciata a 1000 caratteri")})
+        EXPECT_TRUE(warning.contains(expected)) << warning.toStdString();
+}
