@@ -99,8 +99,7 @@ std::optional<Previous> previousFiles(data::Database& database, const DocumentRe
     return previous;
 }
 
-// The name part of a recorded file cannot take: a file of that name (or its half-written form)
-// is in the folder.
+// A name a new file cannot take: a file of that name (or its half-written form) is in the folder.
 bool nameTaken(const QDir& dir, const QString& name) {
     return QFileInfo::exists(dir.filePath(name)) || QFileInfo::exists(dir.filePath(name + kPartialSuffix));
 }
