@@ -6,7 +6,6 @@
 #include "documents/documentstore.h"
 #include "einvoice/exporter.h"
 #include "einvoice/exportrun.h"
-#include "einvoice/receipts.h"
 #include "einvoice/sentfiles.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
@@ -18,7 +17,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -256,26 +254,7 @@ void frmFatturaElettronica::cmdEsporta_Click() {
 }
 
 void frmFatturaElettronica::cmdRicevute_Click() {
-    const std::optional<QString> chosen = platform::dialogs().openFile(
-        QStringLiteral("Importa ricevute"), exportFolder(platform::appState().PathDatabase),
-        QStringLiteral("Ricevute del Sistema di Interscambio (*.xml *.p7m);;Tutti i file (*)"));
-    if (!chosen) return;
-    const QStringList files = receiptFilesBeside(*chosen);
-    ReceiptImport result;
-    diagnostics::Trap trap{QStringLiteral("frmFatturaElettronica.cmdRicevute_Click")};
-    if (!trap.step([&] {
-            const auto db = documents::openMainDatabase();
-            result = importReceipts(*db, files);
-        }))
-        return;
-    refreshList();
-    QString text = receiptImportMessage(result);
-    if (files.size() > 1)
-        text = QStringLiteral("Lette %1 ricevute dalla cartella %2.\n\n")
-                   .arg(files.size())
-                   .arg(QDir::toNativeSeparators(QFileInfo(*chosen).absolutePath())) +
-               text;
-    tell(text);
+    if (importChosenReceipts()) refreshList();
 }
 
 void frmFatturaElettronica::Command1_Click() {
