@@ -5,6 +5,7 @@
 #include "einvoice/sentfiles.h"
 #include "sampleinvoice.h"
 #include "support/programfolderfixture.h"
+#include "tables/settingsrecord.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -218,6 +219,7 @@ TEST_F(ExporterTest, EveryFileIsRecordedAndTheProgressiveComesFromTheRecord) {
     addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
     addDocument("Fattura", "26-00002", "2026-01-11", customer);
     addInvoiceLine("26-00002", "Consulenza", 1, 200, vat22);
+    const tables::SettingsValues openBeforeExport = tables::readSettings(*db);
     ExportResult result = exportAll();
     ASSERT_EQ(result.files.size(), 2) << joined(result.refusals);
     const QList<SentFile> files = sentFiles(*db, QDate(2000, 1, 1), QDate(2100, 1, 1));
@@ -231,7 +233,12 @@ TEST_F(ExporterTest, EveryFileIsRecordedAndTheProgressiveComesFromTheRecord) {
     EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00002")}).first().progressive,
               2);
 
-    // The settings set back (as an old settings screen did) do not bring a used progressive back.
+    // The settings screen, opened before the export and saved after it, does not bring the
+    // progressive back; neither does a progressive set back by hand.
+    ASSERT_EQ(openBeforeExport.value(QStringLiteral("imp_Progressivo_Invio")).toString(),
+              QStringLiteral("1"));
+    tables::saveSettings(*db, openBeforeExport);
+    EXPECT_EQ(db->scalar(QStringLiteral("select imp_Progressivo_Invio from Impostazione")).toInt(), 3);
     db->execute(QStringLiteral("update Impostazione set imp_Progressivo_Invio = 1"));
     addDocument("Fattura", "26-00003", "2026-01-12", customer);
     addInvoiceLine("26-00003", "Consulenza", 1, 300, vat22);
