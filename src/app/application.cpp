@@ -80,6 +80,7 @@ void registerScreens(MDIFatturazione& window) {
                       [&window] { einvoice::exportActiveDocument(window.screens()); });
     // Ctrl+E is pressed with the focus in one of the editor's fields.
     ui::preferOverTextFields(window.entry(QStringLiteral("mnuFatturaElettronica")));
+    window.setHandler(QStringLiteral("mnuImportaRicevute"), [] { einvoice::importChosenReceipts(); });
     screens.registerScreen(QStringLiteral("frmBackup"), [] { return new maintenance::frmBackup; });
 
     // The code tables open through their own routine: "Banche" is the one screen that may be open

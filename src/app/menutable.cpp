@@ -43,6 +43,7 @@ const QList<MenuEntry>& menuTable() {
              QKeySequence(QStringLiteral("Ctrl+N"))),
         item("mnuFatturaElettronica", "Fattura elettronica", 1, "", QKeySequence(QStringLiteral("Ctrl+E")),
              true, PointerRule::Untouched),
+        item("mnuImportaRicevute", "Importa ricevute...", 1, "", {}, true, PointerRule::Untouched),
         separator("niet"),
         item("mnuFileCercaAnagraficaItem", "Cerca Anagrafica", 1, "frmCercaAnagrafica",
              QKeySequence(QStringLiteral("Ctrl+G"))),

@@ -114,6 +114,36 @@ const char* const kMainDefaultVat[] = {
     "ALTER TABLE Impostazione ADD COLUMN imp_IVA_Predefinita INTEGER",
 };
 
+// Version 5: the record of every electronic-invoice file written: the document it carries (its
+// header table, number and date), its progressive and name, when it was written, a digest of its bytes
+// (a file left half-written by an interrupted export is told from the one recorded), and its state
+// with the exchange system: "Da inviare", "Inviata", "Consegnata", "Scartata" (with the codes and
+// text of the rejection), "Non consegnata". The payment terms of the payment types.
+const char* const kMainSentFiles[] = {
+    "CREATE TABLE FattureElettroniche (fe_Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "fe_Tipo TEXT NOT NULL, fe_Numero TEXT NOT NULL COLLATE NOCASE, fe_Data_Documento DATE, fe_Progressivo "
+    "INTEGER NOT NULL, "
+    "fe_File TEXT NOT NULL UNIQUE COLLATE NOCASE, fe_Data_Ora TEXT NOT NULL, fe_Impronta TEXT, "
+    "fe_Stato TEXT NOT NULL DEFAULT 'Da inviare', fe_Data_Stato TEXT, fe_Codici_Errore TEXT, "
+    "fe_Errore TEXT)",
+    "CREATE INDEX FattureElettroniche_Documento ON FattureElettroniche (fe_Tipo, fe_Numero)",
+    // How each payment type is paid: the FatturaPA method (MP01 to MP23; none, no payment data in the
+    // file), the days of its instalments ("30 60 90"; none, at once), whether they fall due at the
+    // end of the month and whether the money goes to the company's account (its IBAN in the file).
+    "ALTER TABLE Pagamenti ADD COLUMN pag_Modalita TEXT",
+    "ALTER TABLE Pagamenti ADD COLUMN pag_Giorni TEXT",
+    "ALTER TABLE Pagamenti ADD COLUMN pag_Fine_Mese BOOLEAN DEFAULT 0",
+    "ALTER TABLE Pagamenti ADD COLUMN pag_IBAN BOOLEAN DEFAULT 0",
+    // The payment types the program created get their terms.
+    "UPDATE Pagamenti SET pag_Modalita = 'MP01' WHERE pag_Codice = '01' AND pag_Descrizione = 'Rimessa "
+    "diretta'",
+    "UPDATE Pagamenti SET pag_Modalita = 'MP05', pag_Giorni = '30', pag_IBAN = 1 WHERE pag_Codice = '02' AND "
+    "pag_Descrizione = 'Bonifico bancario 30 gg'",
+    "UPDATE Pagamenti SET pag_Modalita = 'MP12', pag_Giorni = '30 60', pag_Fine_Mese = 1 WHERE pag_Codice = "
+    "'03' "
+    "AND pag_Descrizione = 'Ri.Ba. 30/60 gg'",
+};
+
 const char* const kLogVersion1[] = {
     "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
@@ -128,8 +158,10 @@ const char* const kMainFirstContents[] = {
     "INSERT INTO IVA (IVA_Aliquota, IVA_Descrizione) VALUES (22, 'Aliquota ordinaria 22%'), "
     "(10, 'Aliquota ridotta 10%'), (5, 'Aliquota ridotta 5%'), (4, 'Aliquota minima 4%'), (0, 'Esente art. "
     "10')",
-    "INSERT INTO Pagamenti (pag_Codice, pag_Descrizione) VALUES ('01', 'Rimessa diretta'), "
-    "('02', 'Bonifico bancario 30 gg'), ('03', 'Ri.Ba. 30/60 gg')",
+    "INSERT INTO Pagamenti (pag_Codice, pag_Descrizione, pag_Modalita, pag_Giorni, pag_Fine_Mese, pag_IBAN) "
+    "VALUES ('01', 'Rimessa diretta', 'MP01', NULL, 0, 0), ('02', 'Bonifico bancario 30 gg', 'MP05', '30', "
+    "0, 1), "
+    "('03', 'Ri.Ba. 30/60 gg', 'MP12', '30 60', 1, 0)",
     "UPDATE IVA SET IVA_Natura = 'N4' WHERE IVA_Aliquota = 0",
     // A line typed without a VAT code is an ordinary sale, not an exempt one.
     "UPDATE Impostazione SET imp_IVA_Predefinita = (SELECT IVA_Codice FROM IVA WHERE IVA_Aliquota = 22)",
@@ -199,9 +231,9 @@ void ordinaryFile(Connection& connection) {
 }
 
 const std::vector<Migration>& mainMigrations() {
-    static const std::vector<Migration> migrations = {statements(kMainVersion1),
-                                                      statements(kMainElectronicInvoice), ordinaryFile,
-                                                      statements(kMainDefaultVat)};
+    static const std::vector<Migration> migrations = {
+        statements(kMainVersion1), statements(kMainElectronicInvoice), ordinaryFile,
+        statements(kMainDefaultVat), statements(kMainSentFiles)};
     return migrations;
 }
 

@@ -15,6 +15,7 @@
 #include "documents/linegrid.h"
 #include "documents/numbering.h"
 #include "documents/numbertext.h"
+#include "documents/sentdocument.h"
 #include "documents/vatbreakdown.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
@@ -120,6 +121,16 @@ DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
         trap.step([&] { CalcolaTotali(); });
     });
     connect(&datPrimaryRs(), &data::DataSource::editModeChanged, this, &DocumentEditor::newRecordLeft);
+    // A document whose electronic invoice was sent is changed only after a question (its payment aside).
+    connect(
+        &datPrimaryRs(), &data::DataSource::editModeChanged, this,
+        [this](data::EditMode mode) {
+            if (mode == data::EditMode::Editing && focusWidget() != m_chkPagata &&
+                focusWidget() != m_paymentDate &&
+                !confirmChangeOfSentDocument(*datPrimaryRs().database(), m_kind, m_number->text(), false))
+                datPrimaryRs().cancel();
+        },
+        Qt::QueuedConnection);
 }
 
 DocumentEditor::~DocumentEditor() = default;
@@ -611,6 +622,7 @@ bool DocumentEditor::writeNewRecord(diagnostics::Trap& trap) {
 }
 
 void DocumentEditor::deleteRecord(data::Database& database) {
+    if (!confirmChangeOfSentDocument(database, m_kind, m_number->text(), true)) return;
     // Header and lines go together, inside the screen's transaction; the records shown then drop it.
     DocumentStore(database).remove(m_kind, m_number->text());
     datPrimaryRs().deleteCurrent();

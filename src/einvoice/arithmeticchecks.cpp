@@ -5,21 +5,34 @@
 #include <QHash>
 #include <QMap>
 #include <QXmlStreamReader>
-#include <cmath>
 
 namespace einvoice {
 
 namespace {
 
-constexpr double kCent = 0.01 + 1e-9;
-constexpr double kEuro = 1.0 + 1e-9;
+// The figures are read as exact decimals, in hundred-millionths (the schema's finest is eight
+// decimals), so that a difference of exactly a cent is a cent: the exchange system's tolerances
+// are a cent either way for a line's total and a summary's tax, a euro for a rate's taxable.
+using Exact = __int128;
+constexpr Exact kScale = 100000000;  // one unit
+constexpr Exact kCent = kScale / 100;
+
+Exact absolute(Exact value) {
+    return value < 0 ? -value : value;
+}
+
+// Half a unit away from zero, as the exchange system rounds a tax to the cent.
+Exact divideRounded(Exact value, Exact divisor) {
+    const Exact half = divisor / 2;
+    return value >= 0 ? (value + half) / divisor : -((-value + half) / divisor);
+}
 
 struct Figures {
-    double rate = 0;
+    Exact rate = 0;
     QString natura;
-    double a = 0;  // lines: price; summaries: taxable
-    double b = 0;  // lines: quantity (1 when absent); summaries: tax
-    double c = 0;  // lines: total; summaries: rounding
+    Exact a = 0;  // lines: price; summaries: taxable
+    Exact b = 0;  // lines: quantity (1 when absent); summaries: tax
+    Exact c = 0;  // lines: total; summaries: rounding
 };
 
 struct Body {
@@ -37,8 +50,32 @@ struct Parsed {
     QString error;
 };
 
-double number(const QString& text) {
-    return text.toDouble();
+// A decimal of the file ("-12.50") in hundred-millionths; digits past the eighth are dropped.
+Exact number(const QString& text) {
+    const QString t = text.trimmed();
+    const bool negative = t.startsWith(u'-');
+    Exact whole = 0;
+    Exact fraction = 0;
+    int decimals = 0;
+    bool point = false;
+    for (qsizetype i = negative || t.startsWith(u'+') ? 1 : 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!c.isDigit()) break;
+        if (!point) {
+            whole = whole * 10 + c.digitValue();
+            if (whole > Exact(1) << 80) break;  // beyond any figure the schema allows
+        } else if (decimals < 8) {
+            fraction = fraction * 10 + c.digitValue();
+            ++decimals;
+        }
+    }
+    for (; decimals < 8; ++decimals) fraction *= 10;
+    const Exact value = whole * kScale + fraction;
+    return negative ? -value : value;
 }
 
 Parsed parse(const QByteArray& xml) {
@@ -57,7 +94,7 @@ Parsed parse(const QByteArray& xml) {
             if (name == QLatin1StringView("DettaglioLinee")) {
                 parsed.bodies.last().lines.append(Figures());
                 current = &parsed.bodies.last().lines.last();
-                current->b = 1;
+                current->b = kScale;
             }
             if (name == QLatin1StringView("DatiRiepilogo")) {
                 parsed.bodies.last().summaries.append(Figures());
@@ -99,13 +136,39 @@ Parsed parse(const QByteArray& xml) {
     return parsed;
 }
 
-QString rateKey(const Figures& f) {
-    return QString::number(f.rate, 'f', 2) +
-           (f.natura.isEmpty() ? QString() : QStringLiteral(" ") + f.natura);
+// The value in units with `decimals` decimals, cut (never rounded) beyond them.
+QString decimalText(Exact value, int decimals) {
+    const bool negative = value < 0;
+    Exact v = absolute(value);
+    Exact unit = kScale;
+    for (int i = 0; i < decimals; ++i) unit /= 10;
+    v /= unit;
+    QString digits;
+    Exact divisor = 1;
+    for (int i = 0; i < decimals; ++i) divisor *= 10;
+    Exact whole = v / divisor;
+    Exact fraction = v % divisor;
+    do {
+        digits.prepend(QChar(u'0' + int(whole % 10)));
+        whole /= 10;
+    } while (whole > 0);
+    if (decimals > 0) {
+        QString part;
+        for (int i = 0; i < decimals; ++i) {
+            part.prepend(QChar(u'0' + int(fraction % 10)));
+            fraction /= 10;
+        }
+        digits += u'.' + part;
+    }
+    return negative ? u'-' + digits : digits;
 }
 
-QString money(double value) {
-    return QString::number(value, 'f', 2);
+QString rateKey(const Figures& f) {
+    return decimalText(f.rate, 2) + (f.natura.isEmpty() ? QString() : QStringLiteral(" ") + f.natura);
+}
+
+QString money(Exact value) {
+    return decimalText(value, 2);
 }
 
 void checkNatura(const Figures& f, const QString& where, const char* code, QStringList& problems) {
@@ -118,35 +181,37 @@ void checkNatura(const Figures& f, const QString& where, const char* code, QStri
 }
 
 void checkBody(const Body& body, QStringList& problems) {
-    QMap<QString, double> lineTotals;
+    QMap<QString, Exact> lineTotals;
     for (qsizetype i = 0; i < body.lines.size(); ++i) {
         const Figures& line = body.lines.at(i);
         const QString where = QStringLiteral("linea %1").arg(i + 1);
         checkNatura(line, where, "00400", problems);
         lineTotals[rateKey(line)] += line.c;
-        const double expected = line.a * line.b;
-        if (std::abs(expected - line.c) > kCent)
+        // price × quantity in units², against the total: within a cent.
+        const Exact expected = line.a * line.b;
+        if (absolute(expected - line.c * kScale) > kCent * kScale)
             problems.append(QStringLiteral("00423: ") + where + QStringLiteral(", PrezzoTotale ") +
                             money(line.c) + QStringLiteral(" invece di ") +
-                            QString::number(expected, 'f', 4));
+                            decimalText(expected / kScale, 4));
     }
-    QMap<QString, double> summaryTotals;
+    QMap<QString, Exact> summaryTotals;
     for (qsizetype i = 0; i < body.summaries.size(); ++i) {
         const Figures& s = body.summaries.at(i);
         const QString where = QStringLiteral("riepilogo %1").arg(i + 1);
         checkNatura(s, where, "00401", problems);
         summaryTotals[rateKey(s)] += s.a - s.c;
-        const double tax = s.a * s.rate / 100;
-        if (std::abs(tax - s.b) > kCent)
+        // taxable × rate / 100 rounded to the cent, against the tax: within a cent.
+        const Exact tax = divideRounded(s.a * s.rate, kScale * kScale) * kCent;
+        if (absolute(tax - s.b) > kCent)
             problems.append(QStringLiteral("00421: ") + where + QStringLiteral(", Imposta ") + money(s.b) +
-                            QStringLiteral(" invece di ") + QString::number(tax, 'f', 4));
+                            QStringLiteral(" invece di ") + money(tax));
     }
     for (auto it = lineTotals.cbegin(); it != lineTotals.cend(); ++it) {
         if (!summaryTotals.contains(it.key())) {
             problems.append(QStringLiteral("00419: manca il riepilogo per ") + it.key());
             continue;
         }
-        if (std::abs(summaryTotals.value(it.key()) - it.value()) > kEuro)
+        if (absolute(summaryTotals.value(it.key()) - it.value()) > 100 * kCent)
             problems.append(QStringLiteral("00422: ImponibileImporto di ") + it.key() + QStringLiteral(" ") +
                             money(summaryTotals.value(it.key())) + QStringLiteral(" invece di ") +
                             money(it.value()));

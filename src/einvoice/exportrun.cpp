@@ -7,12 +7,15 @@
 #include "documents/documenteditor.h"
 #include "documents/documentstore.h"
 #include "einvoice/exporter.h"
+#include "einvoice/receipts.h"
 #include "einvoice/schemavalidator.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "ui/screens.h"
 #include "ui/waitcursor.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -39,8 +42,22 @@ void runExport(const QString& routine, const QList<DocumentRef>& documents,
     const bool done = trap.step([&] {
         ui::CursoreAttesa();
         const auto db = documents::openMainDatabase();
-        result = exportDocuments(*db, shippedSchema(), exportFolder(platform::appState().PathDatabase),
-                                 documents, progress);
+        result = exportDocuments(
+            *db, shippedSchema(), exportFolder(platform::appState().PathDatabase), documents, progress,
+            [](const QString& question) {
+                ui::CursoreNormale();
+                const bool yes =
+                    platform::dialogs().message(question, platform::appState().TitoloApplicazione,
+                                                platform::Icon::Question,
+                                                platform::Buttons::YesNo) == platform::Answer::Yes;
+                ui::CursoreAttesa();
+                return yes;
+            },
+            [](const QString& warning) {
+                ui::CursoreNormale();
+                tell(warning, platform::Icon::Warning);
+                ui::CursoreAttesa();
+            });
     });
     ui::CursoreNormale();
     if (!done) return;
@@ -69,6 +86,30 @@ void exportActiveDocument(ui::Screens& screens) {
     }
     document.number = rs->value(QStringLiteral("fat_Numero")).toString();
     runExport(QStringLiteral("mdiFatturazione.mnuFatturaElettronica"), {document});
+}
+
+bool importChosenReceipts() {
+    const std::optional<QString> chosen = platform::dialogs().openFile(
+        QStringLiteral("Importa ricevute"), exportFolder(platform::appState().PathDatabase),
+        QStringLiteral("Ricevute del Sistema di Interscambio (*.xml *.p7m);;Tutti i file (*)"));
+    if (!chosen) return false;
+    const QStringList files = receiptFilesBeside(*chosen);
+    ReceiptImport result;
+    diagnostics::Trap trap{QStringLiteral("mdiFatturazione.mnuImportaRicevute")};
+    if (!trap.step([&] {
+            const auto db = documents::openMainDatabase();
+            result = importReceipts(*db, files);
+        }))
+        return false;
+    QString text = receiptImportMessage(result);
+    if (files.size() > 1)
+        text = QStringLiteral("Lette %1 ricevute dalla cartella %2.\n\n")
+                   .arg(files.size())
+                   .arg(QDir::toNativeSeparators(QFileInfo(*chosen).absolutePath())) +
+               text;
+    tell(text, result.refused.isEmpty() && result.unknown.isEmpty() ? platform::Icon::Information
+                                                                    : platform::Icon::Warning);
+    return true;
 }
 
 }  // namespace einvoice

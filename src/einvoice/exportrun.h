@@ -21,4 +21,9 @@ void runExport(const QString& routine, const QList<DocumentRef>& documents,
 // editor; a message says why when there is none, or when it has changes not yet saved.
 void exportActiveDocument(ui::Screens& screens);
 
+// "Importa ricevute...": the user chooses a receipt of the exchange system; it and every other
+// receipt of its folder set the state of the files they answer, and one message says what changed.
+// False when nothing was chosen or the archive could not be written.
+bool importChosenReceipts();
+
 }  // namespace einvoice

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "einvoice/paymentterms.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace einvoice {
 
@@ -26,6 +29,8 @@ struct Sender {
     QString taxRegime = QStringLiteral("RF01");
     QString reaOffice;  // both or neither
     QString reaNumber;
+    QString iban;  // the company's account
+    QString bank;
 };
 
 struct Buyer {
@@ -71,6 +76,9 @@ struct Invoice {
     QList<Line> lines;
     QList<Summary> summaries;
     double total = 0;
+    QString note;                         // the document's note: the file's Causale
+    QString paymentDescription;           // as the document names its payment type
+    std::optional<PaymentTerms> payment;  // the payment type's terms, when it has them
 
     // "la fattura 26-00001", "la nota di credito 26-00003": how messages name the document.
     QString title() const;

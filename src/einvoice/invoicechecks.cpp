@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace einvoice {
 
@@ -93,19 +94,92 @@ void checkLines(const Invoice& invoice, QStringList& problems) {
             problems.append(lineName(i) + QStringLiteral(" non ha un codice IVA valido"));
             continue;
         }
+        // The exchange system checks the amount against price times quantity; a line with an amount
+        // and no price or quantity cannot pass, whatever the file says.
+        if (line.amount != 0 && (line.quantity == 0 || line.unitPrice == 0))
+            problems.append(
+                lineName(i) + QStringLiteral(" ha un importo ma non ha ") +
+                (line.quantity == 0 ? QStringLiteral("la quantità") : QStringLiteral("il prezzo")) +
+                QStringLiteral(": indicare quantità e prezzo, che moltiplicati danno l'importo"));
         if (line.rate < 0 || line.rate > 100)
             problems.append(lineName(i) + QStringLiteral(" ha un'aliquota IVA non valida"));
         if (line.rate == 0 && !common::containsCode(common::vatNatures(), line.natura) &&
             !codesWithoutNatura.contains(line.vatDescription))
             codesWithoutNatura.append(line.vatDescription);
     }
+    // A Natura the exchange system no longer takes (N2, N3, N6, split into subcodes in 2021) is
+    // named as such, with the codes that replace it.
+    QStringList withdrawnNamed;
+    for (const QString& description : std::as_const(codesWithoutNatura)) {
+        QString natura;
+        for (const Line& line : invoice.lines)
+            if (line.vatDescription == description) natura = line.natura.trimmed().toUpper();
+        QStringList replacements;
+        for (const common::NamedCode& code : common::vatNatures())
+            if (!natura.isEmpty() && code.code.startsWith(natura + u'.')) replacements.append(code.code);
+        if (replacements.isEmpty()) continue;
+        problems.append(QStringLiteral("Il codice IVA \"") + description +
+                        QStringLiteral("\" ha la natura ") + natura +
+                        QStringLiteral(", che non è più in uso: sostituirla con ") +
+                        replacements.join(QStringLiteral(", ")) + QStringLiteral(" (Sistema, Codici IVA)"));
+        withdrawnNamed.append(description);
+    }
+    for (const QString& description : std::as_const(withdrawnNamed))
+        codesWithoutNatura.removeAll(description);
     for (const QString& code : codesWithoutNatura)
         problems.append(
             QStringLiteral("Il codice IVA \"") + code +
             QStringLiteral("\" è allo 0% ma non ha la natura dell'operazione (Sistema, Codici IVA)"));
 }
 
+void checkPayment(const Invoice& invoice, QStringList& problems) {
+    if (!invoice.payment) return;
+    const PaymentTerms& terms = *invoice.payment;
+    const QString who = QStringLiteral("Il tipo di pagamento \"") + terms.description + u'"';
+    const auto& methods = paymentMethods();
+    if (std::none_of(methods.cbegin(), methods.cend(),
+                     [&](const auto& m) { return m.first == terms.method; }))
+        problems.append(who + QStringLiteral(" ha una modalità di pagamento non valida (\"") + terms.method +
+                        QStringLiteral("\") (Sistema, Tipi di Pagamento)"));
+    if (!terms.bankAccount) return;
+    if (invoice.sender.iban.isEmpty())
+        problems.append(
+            who + QStringLiteral(" si paga sul conto dell'azienda, ma l'azienda non ha il codice IBAN") +
+            kSettings);
+    else if (!matches(invoice.sender.iban, "[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}"))
+        problems.append(QStringLiteral("L'azienda ha un codice IBAN non valido (\"") + invoice.sender.iban +
+                        QStringLiteral("\")") + kSettings);
+}
+
+void compareText(const QString& what, const QString& original, int maxLength, QStringList& notes) {
+    QStringList foreign;
+    for (char32_t c : original.toUcs4()) {
+        if (c <= 0xFF || QChar::isSpace(c)) continue;
+        const QString shown = QString::fromUcs4(&c, 1);
+        if (!foreign.contains(shown)) foreign.append(shown);
+    }
+    QStringList parts;
+    if (!foreign.isEmpty())
+        parts.append(QStringLiteral("i caratteri ") + foreign.mid(0, 8).join(u' ') +
+                     QStringLiteral(" non sono ammessi dal formato e vengono sostituiti o tolti"));
+    if (latinText(original, maxLength).size() < latinText(original, 1 << 20).size())
+        parts.append(QStringLiteral("è accorciata a %1 caratteri").arg(maxLength));
+    if (!parts.isEmpty()) notes.append(what + QStringLiteral(": ") + parts.join(QStringLiteral("; ")));
+}
+
 }  // namespace
+
+QStringList textAdaptations(const Invoice& invoice) {
+    QStringList notes;
+    compareText(QStringLiteral("la denominazione del cliente"), invoice.buyer.name, 80, notes);
+    compareText(QStringLiteral("l'indirizzo del cliente"), invoice.buyer.address.street, 60, notes);
+    compareText(QStringLiteral("la località del cliente"), invoice.buyer.address.town, 60, notes);
+    for (qsizetype i = 0; i < invoice.lines.size(); ++i)
+        compareText(QStringLiteral("la descrizione della riga %1").arg(i + 1),
+                    invoice.lines.at(i).description, 1000, notes);
+    compareText(QStringLiteral("la nota"), invoice.note, 10000, notes);
+    return notes;
+}
 
 QStringList senderProblems(const Sender& sender) {
     QStringList problems;
@@ -143,9 +217,24 @@ QStringList invoiceProblems(const Invoice& invoice) {
         problems.append(QStringLiteral("La data del documento è precedente al 1970"));
     if (basicLatinText(invoice.number, 20).isEmpty())
         problems.append(QStringLiteral("Il documento non ha il numero"));
+    if (invoice.type == DocumentType::CreditNote && invoice.date.isValid() &&
+        invoice.correctedDate.isValid() && invoice.date < invoice.correctedDate)
+        problems.append(
+            QStringLiteral("La nota di credito è datata %1, prima della fattura che corregge (%2 del "
+                           "%3): il Sistema di Interscambio la scarterebbe")
+                .arg(invoice.date.toString(QStringLiteral("dd/MM/yyyy")), invoice.correctedNumber,
+                     invoice.correctedDate.toString(QStringLiteral("dd/MM/yyyy"))));
     checkBuyer(invoice.buyer, problems);
     checkLines(invoice, problems);
+    checkPayment(invoice, problems);
     return problems;
+}
+
+QStringList dateProblems(const Invoice& invoice, const QDate& today) {
+    if (!invoice.date.isValid() || invoice.date <= today) return {};
+    return {QStringLiteral("Il documento è datato %1, dopo la data di oggi: il Sistema di Interscambio non "
+                           "accetta documenti con data futura")
+                .arg(invoice.date.toString(QStringLiteral("dd/MM/yyyy")))};
 }
 
 }  // namespace einvoice

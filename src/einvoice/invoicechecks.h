@@ -11,6 +11,14 @@ namespace einvoice {
 // empty when nothing is missing.
 QStringList invoiceProblems(const Invoice& invoice);
 
+// What the exchange system refuses of the document's date on the day of sending: a date after today.
+QStringList dateProblems(const Invoice& invoice, const QDate& today);
+
+// Where the file will say something other than the document: a text cut to the schema's length,
+// characters the schema cannot carry replaced or left out. One sentence per text ("la descrizione
+// della riga 2: è accorciata a 1000 caratteri"); empty when the file says what the paper says.
+QStringList textAdaptations(const Invoice& invoice);
+
 // The sender's own data alone (the settings), checked once for a whole period.
 QStringList senderProblems(const Sender& sender);
 

@@ -52,6 +52,9 @@ Sender readSender(data::Database& database) {
     sender.taxRegime = text("imp_Regime_Fiscale");
     sender.reaOffice = text("imp_REA_Ufficio");
     sender.reaNumber = text("imp_REA_Numero");
+    // The settings keep the company's IBAN in the column the first version used for a path.
+    sender.iban = text("imp_Path_Acroread").remove(u' ').toUpper();
+    sender.bank = text("imp_Banca").trimmed();
     return sender;
 }
 
@@ -63,6 +66,17 @@ InvoiceSource::InvoiceSource(data::Database& database)
     for (; !rs->eof(); rs->moveNext())
         m_natures.insert(rs->value(QStringLiteral("IVA_Codice")).toLongLong(),
                          text(*rs, "IVA_Natura").trimmed());
+    const auto payments = database.openRecordset(QStringLiteral(
+        "select pag_Descrizione, pag_Modalita, pag_Giorni, pag_Fine_Mese, pag_IBAN from Pagamenti"));
+    for (; !payments->eof(); payments->moveNext()) {
+        PaymentTerms terms;
+        terms.description = text(*payments, "pag_Descrizione").trimmed();
+        terms.method = text(*payments, "pag_Modalita").trimmed().toUpper();
+        terms.days = paymentDays(text(*payments, "pag_Giorni"));
+        terms.endOfMonth = payments->value(QStringLiteral("pag_Fine_Mese")).toLongLong() != 0;
+        terms.bankAccount = payments->value(QStringLiteral("pag_IBAN")).toLongLong() != 0;
+        if (!terms.method.isEmpty()) m_payments.insert(terms.description.toCaseFolded(), terms);
+    }
 }
 
 InvoiceSource::~InvoiceSource() = default;
@@ -75,10 +89,23 @@ Invoice InvoiceSource::read(const DocumentRef& document) {
     const std::optional<documents::Document> stored = m_store->load(kindOf(document.type), document.number);
     if (!stored) return invoice;
     invoice.date = stored->date().toDate();
+    invoice.note = stored->value(QStringLiteral("fat_Nota")).toString();
+    invoice.paymentDescription =
+        stored->value(QStringLiteral("fat_Descrizione_Pagamento")).toString().trimmed();
+    if (document.type == DocumentType::Invoice &&
+        m_payments.contains(invoice.paymentDescription.toCaseFolded()))
+        invoice.payment = m_payments.value(invoice.paymentDescription.toCaseFolded());
     if (document.type == DocumentType::CreditNote) {
         invoice.correctedNumber =
             stored->value(QStringLiteral("fat_Numero_Fattura_Rettificata")).toString().trimmed();
         invoice.correctedDate = stored->value(QStringLiteral("fat_Data_Fattura_Rettificata")).toDate();
+        // The date not typed is the corrected invoice's own, when the archive holds it.
+        if (!invoice.correctedNumber.isEmpty() && !invoice.correctedDate.isValid())
+            invoice.correctedDate =
+                m_database
+                    .scalar(QStringLiteral("select fat_Data from Fattura where fat_Numero = ?"),
+                            {invoice.correctedNumber})
+                    .toDate();
     }
     const QVariant customer = stored->customer();
     const qlonglong code = customer.toLongLong();

@@ -47,6 +47,7 @@ private:
     std::unique_ptr<documents::DocumentStore> m_store;  // reads each document; the VAT table once
     QHash<qlonglong, QString> m_natures;                // by VAT code
     QHash<qlonglong, Buyer> m_buyers;                   // by customer code, read once each
+    QHash<QString, PaymentTerms> m_payments;            // by description, those with a method
 };
 
 // The sender data of the settings record.

@@ -4,6 +4,8 @@
 #include "einvoice/schematext.h"
 
 #include <QXmlStreamWriter>
+#include <cmath>
+#include <cstdlib>
 
 namespace einvoice {
 
@@ -13,6 +15,16 @@ const QString kNamespace = QStringLiteral("http://ivaservizi.agenziaentrate.gov.
 
 bool isHome(const Address& address) {
     return countryOf(address) == QLatin1StringView("IT");
+}
+
+// A VAT number abroad as IdCodice: the country's prefix typed with it ("DE129273398") is written
+// once, in IdPaese, not again in the code (Greece's numbers carry EL).
+QString foreignVatCode(const Buyer& buyer) {
+    QString code = common::plainTaxCode(buyer.vatNumber).toUpper();
+    const QString country = countryOf(buyer.address);
+    const QString prefix = country == QLatin1StringView("GR") ? QStringLiteral("EL") : country;
+    if (code.size() > 2 && (code.startsWith(prefix) || code.startsWith(country))) code = code.mid(2);
+    return basicLatinText(code, 28);
 }
 
 class Writer {
@@ -74,8 +86,7 @@ private:
         start("DatiAnagrafici");
         if (!buyer.vatNumber.trimmed().isEmpty())
             fiscalId("IdFiscaleIVA", countryOf(buyer.address),
-                     isHome(buyer.address) ? common::plainVatNumber(buyer.vatNumber)
-                                           : basicLatinText(common::plainTaxCode(buyer.vatNumber), 28));
+                     isHome(buyer.address) ? common::plainVatNumber(buyer.vatNumber) : foreignVatCode(buyer));
         optional("CodiceFiscale", common::plainTaxCode(buyer.taxCode));
         anagrafica(buyer.name);
         end();
@@ -92,7 +103,14 @@ private:
         text("Divisa", QStringLiteral("EUR"));
         text("Data", invoice.date.toString(Qt::ISODate));
         text("Numero", basicLatinText(invoice.number, 20));
+        if (owesStampDuty(invoice)) {
+            start("DatiBollo");
+            text("BolloVirtuale", QStringLiteral("SI"));
+            text("ImportoBollo", amountText(kStampDuty));
+            end();
+        }
         text("ImportoTotaleDocumento", amountText(invoice.total));
+        for (const QString& piece : causalePieces(invoice.note)) text("Causale", piece);
         end();
         const QString corrected = basicLatinText(invoice.correctedNumber, 20);
         if (invoice.type == DocumentType::CreditNote && !corrected.isEmpty()) {
@@ -129,6 +147,29 @@ private:
             end();
         }
         end();
+        payment(invoice);
+        end();
+    }
+
+    // The payment type's terms: one detail per instalment, the company's account for a transfer.
+    void payment(const Invoice& invoice) {
+        const qint64 total = std::llround(invoice.total * 100);
+        if (!invoice.payment || total <= 0) return;
+        const PaymentTerms& terms = *invoice.payment;
+        const QList<Instalment> parts = instalments(terms, invoice.date, total);
+        start("DatiPagamento");
+        text("CondizioniPagamento", parts.size() > 1 ? QStringLiteral("TP01") : QStringLiteral("TP02"));
+        for (const Instalment& part : parts) {
+            start("DettaglioPagamento");
+            text("ModalitaPagamento", terms.method);
+            text("DataScadenzaPagamento", part.due.toString(Qt::ISODate));
+            text("ImportoPagamento", amountText(double(part.cents) / 100));
+            if (terms.bankAccount) {
+                optional("IstitutoFinanziario", latinText(invoice.sender.bank, 80));
+                optional("IBAN", basicLatinText(invoice.sender.iban, 34));
+            }
+            end();
+        }
         end();
     }
 
@@ -173,6 +214,34 @@ QString postcodeFor(const Address& address) {
 QString countryOf(const Address& address) {
     const QString country = address.country.trimmed().toUpper();
     return country.isEmpty() ? QStringLiteral("IT") : country;
+}
+
+bool owesStampDuty(const Invoice& invoice) {
+    static const QStringList taxed = {QStringLiteral("N1"),   QStringLiteral("N2.1"), QStringLiteral("N2.2"),
+                                      QStringLiteral("N3.5"), QStringLiteral("N3.6"), QStringLiteral("N4"),
+                                      QStringLiteral("N5")};
+    qint64 cents = 0;
+    for (const Line& line : invoice.lines)
+        if (line.rate == 0 && taxed.contains(line.natura.trimmed().toUpper()))
+            cents += std::llround(line.amount * 100);
+    return std::llabs(cents) > std::llround(kStampDutyThreshold * 100);
+}
+
+QStringList causalePieces(const QString& note) {
+    constexpr int kPiece = 200;
+    // The longest note a file carries: far beyond what the editor takes.
+    const QString text = latinText(note, 50 * kPiece);
+    QStringList pieces;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype length = qMin<qsizetype>(kPiece, text.size() - start);
+        if (start + length < text.size()) {
+            const qsizetype blank = text.lastIndexOf(u' ', start + length - 1);
+            if (blank > start) length = blank - start + 1;
+        }
+        pieces.append(text.mid(start, length));
+        start += length;
+    }
+    return pieces;
 }
 
 QByteArray invoiceXml(const Invoice& invoice, const QString& progressive) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace einvoice {
 
@@ -21,5 +22,16 @@ inline const QString kNoRecipient = QStringLiteral("0000000");
 QString recipientCodeFor(const Buyer& buyer);
 QString postcodeFor(const Address& address);
 QString countryOf(const Address& address);
+
+// The virtual stamp duty an invoice owes: its lines without VAT of the kinds the stamp law taxes
+// (excluded, not subject, exempt, margin scheme, non-taxable on a declaration of intent or other
+// grounds; not exports or supplies within the EU) add up to more than 77,47 euro.
+inline constexpr double kStampDutyThreshold = 77.47;
+inline constexpr double kStampDuty = 2.00;
+bool owesStampDuty(const Invoice& invoice);
+
+// The note as the file's Causale elements: pieces of at most 200 characters, each cut after a
+// blank where one falls within them, so that the pieces read one after another give the note.
+QStringList causalePieces(const QString& note);
 
 }  // namespace einvoice

@@ -123,6 +123,8 @@ void frmImpostazione::buildFields() {
         auto* edit = new QLineEdit;
         edit->setObjectName(field.objectName);
         edit->setMaxLength(field.maxLength);
+        edit->setReadOnly(field.readOnly);
+        if (!field.toolTip.isEmpty()) edit->setToolTip(field.toolTip);
         if (field.maxLength <= 8) edit->setFixedWidth(fieldWidth(edit, field.maxLength));
         if (field.highlighted) ui::highlightOnFocus(edit);
         if (field.digitsOnly)

@@ -30,6 +30,16 @@ SettingsField electronic(SettingsField field, bool digitsOnly = false) {
     return field;
 }
 
+// The progressive of the next file is the export's own (the record of the files written): shown,
+// so the user knows it, and never written back, so a screen left open cannot set it back.
+SettingsField sendingProgressive() {
+    SettingsField field = electronic(
+        text("Prossimo progressivo di invio", "txtProgressivoInvio", 5, "imp_Progressivo_Invio"), true);
+    field.readOnly = true;
+    field.toolTip = QStringLiteral("Assegnato dall'esportazione delle fatture elettroniche");
+    return field;
+}
+
 SettingsField taxRegime() {
     SettingsField field{SettingsField::Kind::Choice, QStringLiteral("Regime fiscale"),
                         QStringLiteral("cboRegimeFiscale"), QStringLiteral("imp_Regime_Fiscale")};
@@ -91,8 +101,7 @@ const QList<SettingsField>& settingsFields() {
         taxRegime(),
         electronic(text("Ufficio e numero REA", "txtREAUfficio", 2, "imp_REA_Ufficio")),
         electronic(text("", "txtREANumero", 20, "imp_REA_Numero")),
-        electronic(text("Prossimo progressivo di invio", "txtProgressivoInvio", 5, "imp_Progressivo_Invio"),
-                   true),
+        sendingProgressive(),
     };
     return fields;
 }

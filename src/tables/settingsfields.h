@@ -32,6 +32,8 @@ struct SettingsField {
     // empty text for none. The value is saved all the same.
     QString (*entryWarning)(const QString&) = nullptr;
     QString toolTip{};
+    // Shown, never saved: a value the program keeps by itself.
+    bool readOnly = false;
 };
 
 // The frame of the fields the electronic invoice needs.

@@ -43,6 +43,7 @@ void saveSettings(data::Database& database, const SettingsValues& values) {
     else
         rs->edit();
     for (const SettingsField& field : settingsFields()) {
+        if (field.readOnly) continue;
         const QVariant value = values.value(field.column);
         if (field.kind == SettingsField::Kind::Check)
             rs->setValue(field.column, value.toBool());

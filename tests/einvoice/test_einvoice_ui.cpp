@@ -2,6 +2,7 @@
 #include "documents/documenteditor.h"
 #include "einvoice/exportrun.h"
 #include "einvoice/frmfatturaelettronica.h"
+#include "einvoice/sentfiles.h"
 #include "platform/appstate.h"
 #include "skin/skinablebutton.h"
 #include "support/fixedclock.h"
@@ -12,12 +13,15 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -175,6 +179,113 @@ TEST_F(ExportScreensTest, ACreditNoteNamesTheInvoiceItCorrects) {
     EXPECT_TRUE(xml.contains("<TipoDocumento>TD04</TipoDocumento>"));
     EXPECT_TRUE(xml.contains("<IdDocumento>05-00001</IdDocumento>"));
     EXPECT_TRUE(xml.contains("<Data>2005-06-10</Data>"));
+}
+
+// The screen lists the files of the period's documents with their state, filters them by state
+// and marks the chosen ones sent; a new export of a sent one asks first.
+TEST_F(ExportScreensTest, ThePeriodScreenListsTheFilesAndMarksThemSent) {
+    db->execute(
+        QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione, df_Quantità, "
+                       "df_Prezzo, df_Importo, df_IVA) select '05-00002', 'Corso', 1, 50, 50, IVA_Codice "
+                       "from IVA where IVA_Aliquota = 22"));
+    auto* screen =
+        qobject_cast<einvoice::frmFatturaElettronica*>(screens.open(QStringLiteral("frmFatturaElettronica")));
+    ASSERT_NE(screen, nullptr);
+    auto* list = screen->findChild<QTableWidget*>(QStringLiteral("lstFile"));
+    auto* state = screen->findChild<QComboBox*>(QStringLiteral("cboStato"));
+    ASSERT_TRUE(list && state);
+    EXPECT_EQ(list->rowCount(), 0);
+    screen->cmdEsporta_Click();
+    ASSERT_EQ(files().size(), 2);
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(0, 4)->text(), QStringLiteral("Da inviare"));
+
+    screen->cmdInviata_Click();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Selezionare nell'elenco i file inviati al Sistema di Interscambio."));
+    const int sentRow = list->item(0, 0)->text() == QStringLiteral("Fattura 05-00001") ? 0 : 1;
+    list->selectRow(sentRow);
+    screen->cmdInviata_Click();
+    const auto sent =
+        einvoice::filesOfDocument(*db, {einvoice::DocumentType::Invoice, QStringLiteral("05-00001")});
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().state, QStringLiteral("Inviata"));
+    EXPECT_EQ(sent.first().stateChanged, clock.now());
+
+    state->setCurrentIndex(state->findData(QStringLiteral("Inviata")));
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("Fattura 05-00001"));
+    EXPECT_EQ(list->item(0, 2)->text(), sent.first().fileName);
+    state->setCurrentIndex(state->findData(QStringLiteral("Consegnata")));
+    EXPECT_EQ(list->rowCount(), 0);
+
+    // A delivery receipt chosen in the folder sets the state of the file it answers.
+    QDir().mkpath(folder.file(QStringLiteral("ricevute")));
+    const QString receipt = folder.file(QStringLiteral("ricevute/") + sent.first().fileName.chopped(4) +
+                                        QStringLiteral("_RC_001.xml"));
+    QFile receiptFile(receipt);
+    ASSERT_TRUE(receiptFile.open(QIODevice::WriteOnly));
+    receiptFile.write(QStringLiteral("<?xml version=\"1.0\"?><types:RicevutaConsegna "
+                                     "xmlns:types=\"http://www.fatturapa.gov.it/sdi/messaggi/v1.0\" "
+                                     "versione=\"1.0\"><IdentificativoSdI>1</IdentificativoSdI><NomeFile>%1"
+                                     "</NomeFile></types:RicevutaConsegna>")
+                          .arg(sent.first().fileName)
+                          .toUtf8());
+    receiptFile.close();
+    dialogs.answerFile(receipt);
+    screen->cmdRicevute_Click();
+    EXPECT_TRUE(dialogs.last().text.contains(sent.first().fileName + QStringLiteral(": Consegnata")))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(list->rowCount(), 1);  // the list still shows "Consegnata" only
+    state->setCurrentIndex(0);
+    EXPECT_EQ(list->rowCount(), 2);
+
+    // Exporting the period again refuses the delivered one and asks about the other; No writes nothing.
+    dialogs.answer(platform::Answer::No);
+    screen->cmdEsporta_Click();
+    ASSERT_GE(dialogs.shown().size(), 2);
+    const QString question = dialogs.shown().at(dialogs.shown().size() - 2).text;
+    EXPECT_TRUE(question.contains(QStringLiteral("Questo documento ha già una fattura elettronica")))
+        << question.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("già stato consegnato al cliente")));
+    EXPECT_EQ(files().size(), 2);
+}
+
+// Deleting or changing a document whose file the exchange system has asks first and says why.
+TEST_F(ExportScreensTest, ADeliveredDocumentIsChangedOrDeletedOnlyAfterAQuestion) {
+    auto* editor = qobject_cast<documents::DocumentEditor*>(screens.open(QStringLiteral("frmFattura")));
+    ASSERT_NE(editor, nullptr);
+    einvoice::exportActiveDocument(screens);
+    ASSERT_EQ(files().size(), 1);
+    const auto file =
+        einvoice::filesOfDocument(*db, {einvoice::DocumentType::Invoice, QStringLiteral("05-00001")});
+    ASSERT_EQ(file.size(), 1);
+    einvoice::setFileState(*db, file.first().id, einvoice::kStateDelivered);
+
+    dialogs.clear();
+    dialogs.answer(platform::Answer::Yes);  // the usual "delete?"
+    dialogs.answer(platform::Answer::No);   // ... but its file was delivered
+    editor->imgToolbar1_Click(documents::DocumentEditor::Delete);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.last().text.contains(file.first().fileName + QStringLiteral(" (Consegnata)")));
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("nota di credito")));
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("select count(*) from Fattura where fat_Numero = '05-00001'")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = "
+                                        "'05-00001'"))
+                  .toInt(),
+              1);
+
+    // Typing into the note of the delivered invoice asks; No puts the record back as it was.
+    auto* note = editor->findChild<QPlainTextEdit*>();
+    ASSERT_NE(note, nullptr);
+    dialogs.clear();
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("x"));
+    QTest::qWait(20);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Modificare comunque il documento?")));
+    EXPECT_EQ(editor->editMode(), data::EditMode::None);
 }
 
 // A line edit that claims Ctrl+E for itself, as it does under X11 (to the end of the line).

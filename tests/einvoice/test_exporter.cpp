@@ -2,8 +2,10 @@
 #include "einvoice/arithmeticchecks.h"
 #include "einvoice/exporter.h"
 #include "einvoice/invoicesource.h"
+#include "einvoice/sentfiles.h"
 #include "sampleinvoice.h"
 #include "support/programfolderfixture.h"
+#include "tables/settingsrecord.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -88,6 +90,8 @@ protected:
 TEST_F(ExporterTest, EveryDocumentOfTheTableGivesAFileThatPassesEveryCheck) {
     addDocument("Fattura", "26-00001", "2026-01-10", customer);
     addInvoiceLine("26-00001", "Consulenza", 2, 50, vat22);
+    db->execute(
+        QStringLiteral("update Fattura set fat_Nota = 'Consegna\nurgente' where fat_Numero = '26-00001'"));
 
     addDocument("Fattura", "26-00002", "2026-01-11", customer);
     addInvoiceLine("26-00002", "Viti", 100, 0.12, vat22);
@@ -138,6 +142,8 @@ TEST_F(ExporterTest, EveryDocumentOfTheTableGivesAFileThatPassesEveryCheck) {
     EXPECT_TRUE(rounding.contains(
         "<ImponibileImporto>0.05</ImponibileImporto>\n                <Imposta>0.01</Imposta>"));
     EXPECT_TRUE(rounding.contains("<ImportoTotaleDocumento>11.12</ImportoTotaleDocumento>"));
+    EXPECT_TRUE(
+        written(QStringLiteral("IT01234567897_00001.xml")).contains("<Causale>Consegna urgente</Causale>"));
     const QByteArray exemptFile = written(QStringLiteral("IT01234567897_00003.xml"));
     EXPECT_TRUE(exemptFile.contains("<Natura>N4</Natura>"));
     const QByteArray note = written(QStringLiteral("IT01234567897_00006.xml"));
@@ -205,4 +211,194 @@ TEST_F(ExporterTest, AFileNameAlreadyTakenIsNeverOverwritten) {
     EXPECT_EQ(QFileInfo(result.files.first()).fileName(), QStringLiteral("IT01234567897_00002.xml"));
     EXPECT_EQ(written(QStringLiteral("IT01234567897_00001.xml")), QByteArray("sent before"));
     EXPECT_EQ(db->scalar(QStringLiteral("select imp_Progressivo_Invio from Impostazione")).toInt(), 3);
+}
+
+// Every file written is recorded, with its progressive and its bytes' digest, as a file to send.
+TEST_F(ExporterTest, EveryFileIsRecordedAndTheProgressiveComesFromTheRecord) {
+    addDocument("Fattura", "26-00001", "2026-01-10", customer);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    addDocument("Fattura", "26-00002", "2026-01-11", customer);
+    addInvoiceLine("26-00002", "Consulenza", 1, 200, vat22);
+    const tables::SettingsValues openBeforeExport = tables::readSettings(*db);
+    ExportResult result = exportAll();
+    ASSERT_EQ(result.files.size(), 2) << joined(result.refusals);
+    const QList<SentFile> files = sentFiles(*db, QDate(2000, 1, 1), QDate(2100, 1, 1));
+    ASSERT_EQ(files.size(), 2);
+    for (const SentFile& file : files) {
+        EXPECT_EQ(file.state, kStateToSend);
+        EXPECT_EQ(file.digest, fileDigest(written(file.fileName)));
+        EXPECT_EQ(file.fileName,
+                  QStringLiteral("IT01234567897_%1.xml").arg(file.progressive, 5, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00002")}).first().progressive,
+              2);
+
+    // The settings screen, opened before the export and saved after it, does not bring the
+    // progressive back; neither does a progressive set back by hand.
+    ASSERT_EQ(openBeforeExport.value(QStringLiteral("imp_Progressivo_Invio")).toString(),
+              QStringLiteral("1"));
+    tables::saveSettings(*db, openBeforeExport);
+    EXPECT_EQ(db->scalar(QStringLiteral("select imp_Progressivo_Invio from Impostazione")).toInt(), 3);
+    db->execute(QStringLiteral("update Impostazione set imp_Progressivo_Invio = 1"));
+    addDocument("Fattura", "26-00003", "2026-01-12", customer);
+    addInvoiceLine("26-00003", "Consulenza", 1, 300, vat22);
+    result = exportDocuments(*db, einvoice_test::builtSchema(),
+                             folder.file(QStringLiteral("fatture elettroniche")),
+                             {{DocumentType::Invoice, QStringLiteral("26-00003")}});
+    ASSERT_EQ(result.files.size(), 1) << joined(result.refusals);
+    EXPECT_EQ(QFileInfo(result.files.first()).fileName(), QStringLiteral("IT01234567897_00003.xml"));
+}
+
+// A document that already has a file: asked once for all; an unsent file is written again under its
+// own name, a rejected one gets a new file, a delivered one (or one accepted and not delivered) is
+// refused. Answering no writes nothing.
+TEST_F(ExporterTest, ADocumentWithAFileIsAskedAboutAndADeliveredOneIsRefused) {
+    for (const char* number : {"26-00001", "26-00002", "26-00003", "26-00004", "26-00005"}) {
+        addDocument("Fattura", QString::fromLatin1(number), "2026-01-10", customer);
+        addInvoiceLine(QString::fromLatin1(number), "Consulenza", 1, 100, vat22);
+    }
+    ASSERT_EQ(exportAll().files.size(), 5);
+    const auto idOf = [&](const char* number) {
+        return filesOfDocument(*db, {DocumentType::Invoice, QString::fromLatin1(number)}).first().id;
+    };
+    setFileState(*db, idOf("26-00002"), kStateSent);
+    setFileState(*db, idOf("26-00003"), kStateRejected, QStringLiteral("00404"), QStringLiteral("Duplicato"));
+    setFileState(*db, idOf("26-00004"), kStateDelivered);
+    setFileState(*db, idOf("26-00005"), kStateNotDelivered);
+    db->execute(QStringLiteral("update [Dettaglio Fattura] set df_Descrizione = 'Consulenza legale'"));
+
+    QStringList questions;
+    const auto answer = [&](bool yes) {
+        return [&questions, yes](const QString& question) {
+            questions.append(question);
+            return yes;
+        };
+    };
+    InvoiceSource source(*db);
+    const QList<DocumentRef> all = source.documentsBetween(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    const QString exportFolder = folder.file(QStringLiteral("fatture elettroniche"));
+    ExportResult result =
+        exportDocuments(*db, einvoice_test::builtSchema(), exportFolder, all, {}, answer(false));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(
+        questions.first().startsWith(QStringLiteral("Questi 3 documenti hanno già una fattura elettronica")))
+        << questions.first().toStdString();
+    EXPECT_TRUE(result.files.isEmpty());
+    EXPECT_EQ(result.skipped.size(), 3);
+    EXPECT_EQ(result.refusals.size(), 2);
+    EXPECT_TRUE(exportMessage(result).contains(QStringLiteral("già stato consegnato al cliente")));
+    EXPECT_TRUE(exportMessage(result).contains(QStringLiteral("nota di credito")));
+    EXPECT_EQ(sentFiles(*db, QDate(2000, 1, 1), QDate(2100, 1, 1)).size(), 5);
+
+    result = exportDocuments(*db, einvoice_test::builtSchema(), exportFolder, all, {}, answer(true));
+    EXPECT_EQ(questions.size(), 2);
+    QStringList names;
+    for (const QString& path : result.files) names.append(QFileInfo(path).fileName());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("IT01234567897_00001.xml"),
+                                  QStringLiteral("IT01234567897_00006.xml"),
+                                  QStringLiteral("IT01234567897_00007.xml")}));
+    EXPECT_TRUE(written(QStringLiteral("IT01234567897_00001.xml")).contains("Consulenza legale"));
+    EXPECT_FALSE(written(QStringLiteral("IT01234567897_00004.xml")).contains("Consulenza legale"));
+    EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00001")}).size(), 1);
+    EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00003")}).size(), 2);
+    EXPECT_EQ(filesOfDocument(*db, {DocumentType::Invoice, QStringLiteral("26-00004")}).size(), 1);
+    EXPECT_EQ(result.refusals.size(), 2);
+}
+
+// What an interrupted export leaves: a committed file still under its temporary name is completed,
+// a temporary file the record does not know (or whose bytes differ from the record's) is removed.
+TEST_F(ExporterTest, TheNextExportFinishesOrUndoesAnInterruptedOne) {
+    addDocument("Fattura", "26-00001", "2026-01-10", customer);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    ASSERT_EQ(exportAll().files.size(), 1);
+    const QDir dir(folder.file(QStringLiteral("fatture elettroniche")));
+    const QString first = dir.filePath(QStringLiteral("IT01234567897_00001.xml"));
+    const QByteArray bytes = written(QStringLiteral("IT01234567897_00001.xml"));
+    ASSERT_TRUE(QFile::rename(first, first + kPartialSuffix));  // committed, not yet renamed
+    const auto put = [&](const QString& name, const QByteArray& content) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    put(QStringLiteral("IT01234567897_00002.xml.part"), "never committed");
+    const Recovery recovery = finishInterruptedExport(*db, dir.path());
+    EXPECT_EQ(recovery.completed, QStringList{QStringLiteral("IT01234567897_00001.xml")});
+    EXPECT_EQ(recovery.removed, QStringList{QStringLiteral("IT01234567897_00002.xml.part")});
+    EXPECT_EQ(written(QStringLiteral("IT01234567897_00001.xml")), bytes);
+
+    // A rewrite cut short: the file in place stays.
+    put(QStringLiteral("IT01234567897_00001.xml.part"), bytes.left(100));
+    finishInterruptedExport(*db, dir.path());
+    EXPECT_EQ(written(QStringLiteral("IT01234567897_00001.xml")), bytes);
+    EXPECT_EQ(dir.entryList(QDir::Files), QStringList{QStringLiteral("IT01234567897_00001.xml")});
+}
+
+// What the exchange system refuses is named in the user's words before anything is written.
+TEST_F(ExporterTest, DocumentsTheExchangeSystemRejectsAreRefusedInPlainWords) {
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    addDocument("Fattura", "26-00001", "2026-03-10", customer);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    addDocument("Fattura", "26-00002", tomorrow.toString(Qt::ISODate), customer);
+    addInvoiceLine("26-00002", "Consulenza", 1, 100, vat22);
+    addDocument("Fattura", "26-00003", "2026-03-10", customer);
+    db->execute(
+        QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione, df_Quantità, "
+                       "df_Prezzo, df_Importo, df_IVA) values ('26-00003', 'Forfait', 0, 0, 50, ?)"),
+        {vat22});
+    // Dated before the invoice it corrects, whose date the note does not repeat.
+    addDocument("NotaCredito", "26-00001", "2026-03-09", customer);
+    db->execute(QStringLiteral("update NotaCredito set fat_Numero_Fattura_Rettificata = '26-00001'"));
+    addLine("Dettaglio Nota Credito", "df_Numero_NotaCredito", "26-00001", "Storno", 1, 50, vat22);
+
+    InvoiceSource source(*db);
+    const ExportResult result = exportDocuments(*db, einvoice_test::builtSchema(),
+                                                folder.file(QStringLiteral("fatture elettroniche")),
+                                                {{DocumentType::Invoice, QStringLiteral("26-00001")},
+                                                 {DocumentType::Invoice, QStringLiteral("26-00002")},
+                                                 {DocumentType::Invoice, QStringLiteral("26-00003")},
+                                                 {DocumentType::CreditNote, QStringLiteral("26-00001")}});
+    EXPECT_EQ(result.files.size(), 1) << joined(result.refusals);
+    const QString message = exportMessage(result);
+    for (const QString& expected : {
+             QStringLiteral("la fattura 26-00002:\n- Il documento è datato %1, dopo la data di oggi")
+                 .arg(tomorrow.toString(QStringLiteral("dd/MM/yyyy"))),
+             QStringLiteral("la fattura 26-00003:\n- La riga 1 ha un importo ma non ha la quantità"),
+             QStringLiteral(
+                 "la nota di credito 26-00001:\n- La nota di credito è datata 09/03/2026, prima della "
+                 "fattura che corregge (26-00001 del 10/03/2026)"),
+         })
+        EXPECT_TRUE(message.contains(expected)) << message.toStdString();
+    EXPECT_EQ(sentFiles(*db, QDate(2000, 1, 1), QDate(2100, 1, 1)).size(), 1);
+}
+
+// Texts the file cannot carry as the document has them are named once, before any file is written;
+// a document the file states as it is goes unmentioned.
+TEST_F(ExporterTest, TextsTheFileChangesAreNamedInOneWarningBeforeWriting) {
+    addDocument("Fattura", "26-00001", "2026-01-10", customer);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    const QVariant awkward = addCustomer(QStringLiteral("L\u2019Ape \U0001F41D ") + QString(90, u'x'),
+                                         QString(), QStringLiteral("RSSMRA85T10A562S"));
+    addDocument("Fattura", "26-00002", "2026-01-11", awkward);
+    addInvoiceLine("26-00002", QString(1200, u'd'), 1, 100, vat22);
+    QStringList warnings;
+    int filesWhenWarned = -1;
+    const QString exportFolder = folder.file(QStringLiteral("fatture elettroniche"));
+    InvoiceSource source(*db);
+    const ExportResult result = exportDocuments(
+        *db, einvoice_test::builtSchema(), exportFolder,
+        source.documentsBetween(QDate(2026, 1, 1), QDate(2026, 12, 31)), {}, {}, [&](const QString& warning) {
+            warnings.append(warning);
+            filesWhenWarned = int(QDir(exportFolder).entryList(QDir::Files).size());
+        });
+    EXPECT_EQ(result.files.size(), 2) << joined(result.refusals);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(filesWhenWarned, 0);
+    const QString& warning = warnings.first();
+    EXPECT_FALSE(warning.contains(QStringLiteral("26-00001"))) << warning.toStdString();
+    for (const QString& expected :
+         {QStringLiteral(
+              "la fattura 26-00002: la denominazione del cliente: i caratteri \u2019 \U0001F41D non sono "
+              "ammessi dal formato e vengono sostituiti o tolti; è accorciata a 80 caratteri"),
+          QStringLiteral("la descrizione della riga 1: è accorciata a 1000 caratteri")})
+        EXPECT_TRUE(warning.contains(expected)) << warning.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "einvoice/arithmeticchecks.h"
 #include "einvoice/invoicechecks.h"
 #include "einvoice/invoicexml.h"
+#include "einvoice/schematext.h"
 #include "sampleinvoice.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,29 @@ TEST(InvoiceXml, AwkwardTextsGiveValidFiles) {
     EXPECT_TRUE(xml.contains("<Ufficio>MI</Ufficio>"));
 }
 
+// The note goes into Causale in pieces of at most 200 characters, cut after a blank where one
+// falls within them (a long word is cut where it must), and read one after another they give it.
+TEST(InvoiceXml, TheNoteIsTheCausaleInPiecesOfTwoHundred) {
+    const QString words = QStringLiteral("Consegna presso il magazzino di via Po \u20ac ").repeated(12);
+    const QString oneWord = QString(250, u'x') + QStringLiteral(" fine\nriga");
+    for (const QString& note : {words, oneWord}) {
+        const QStringList pieces = causalePieces(note);
+        ASSERT_GE(pieces.size(), 2);
+        EXPECT_EQ(pieces.join(QString()), latinText(note, 10000));
+        for (const QString& piece : pieces) EXPECT_LE(piece.size(), 200);
+        for (qsizetype i = 0; i + 1 < pieces.size() && note == words; ++i)
+            EXPECT_TRUE(pieces.at(i).endsWith(u' '));
+        Invoice invoice = sampleInvoice();
+        invoice.note = note;
+        const QByteArray xml = invoiceXml(invoice, QStringLiteral("00001"));
+        EXPECT_EQ(xml.count("<Causale>"), pieces.size());
+        EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
+    }
+    EXPECT_EQ(causalePieces(QString(200, u'y')).size(), 1);
+    EXPECT_TRUE(causalePieces(QStringLiteral(" \n ")).isEmpty());
+    EXPECT_FALSE(invoiceXml(sampleInvoice(), QStringLiteral("00001")).contains("<Causale>"));
+}
+
 TEST(InvoiceXml, CreditNoteNamesTheInvoiceItCorrects) {
     Invoice note = sampleInvoice();
     note.type = DocumentType::CreditNote;
@@ -75,6 +99,12 @@ TEST(InvoiceXml, ForeignBuyerGetsThePlaceholders) {
     const QByteArray xml = invoiceXml(invoice, QStringLiteral("00004"));
     EXPECT_TRUE(xml.contains("<CodiceDestinatario>XXXXXXX</CodiceDestinatario>"));
     EXPECT_TRUE(xml.contains("<CAP>00000</CAP>"));
+    // The country typed before the number is written once, as IdPaese.
+    EXPECT_TRUE(xml.contains("<IdPaese>DE</IdPaese>\n                    <IdCodice>123456789</IdCodice>"))
+        << xml.toStdString();
+    invoice.buyer.vatNumber = QStringLiteral("el 094259216");
+    invoice.buyer.address.country = QStringLiteral("GR");
+    EXPECT_TRUE(invoiceXml(invoice, QStringLiteral("00005")).contains("<IdCodice>094259216</IdCodice>"));
 }
 
 TEST(InvoiceChecks, BadInputIsNamedInTheUsersWords) {
@@ -115,6 +145,15 @@ TEST(InvoiceChecks, BadInputIsNamedInTheUsersWords) {
          QStringLiteral("Il cliente non ha la denominazione (Anagrafiche)")},
         {"no customer", [](Invoice& i) { i.buyer = {}; },
          QStringLiteral("Il documento non ha un cliente dell'anagrafica")},
+        {"withdrawn Natura",
+         [](Invoice& i) {
+             i.lines[0].rate = 0;
+             i.lines[0].natura = QStringLiteral("N2");
+             i.lines[0].vatDescription = QStringLiteral("Non soggetta");
+         },
+         QStringLiteral(
+             "Il codice IVA \"Non soggetta\" ha la natura N2, che non è più in uso: sostituirla con "
+             "N2.1, N2.2 (Sistema, Codici IVA)")},
         {"REA half given", [](Invoice& i) { i.sender.reaOffice = QStringLiteral("MI"); },
          QStringLiteral(
              "L'azienda deve indicare sia l'ufficio sia il numero REA, o nessuno dei due (Sistema, "
@@ -155,4 +194,94 @@ TEST(ArithmeticChecks, CatchFiguresThatDoNotAddUp) {
         EXPECT_TRUE(found) << c.code << ": " << joined(problems);
     }
     EXPECT_TRUE(arithmeticProblems(invoiceXml(sampleInvoice(), QStringLiteral("1"))).isEmpty());
+}
+
+// The exchange system's tolerances, to the cent: a cent either way on a line's total and on a
+// summary's tax (the tax rounded to the cent first), a euro on a rate's taxable.
+TEST(ArithmeticChecks, AcceptExactlyTheExchangeSystemsTolerances) {
+    struct Case {
+        const char* name;
+        std::function<void(Invoice&)> change;
+        const char* refusedWith;  // nullptr: accepted
+    };
+    const auto cheap = [](Invoice& i, double taxable, double tax) {
+        i.lines[0] = {QStringLiteral("Penna"), 1, taxable, taxable, 22, {}, QStringLiteral("IVA 22%")};
+        i.summaries[0].taxable = taxable;
+        i.summaries[0].tax = tax;
+        i.total = taxable + tax;
+    };
+    const std::vector<Case> cases = {
+        {"line a cent over", [](Invoice& i) { i.lines[0].amount = 100.01; }, nullptr},
+        {"line a cent under", [](Invoice& i) { i.lines[0].amount = 99.99; }, nullptr},
+        {"line two cents over", [](Invoice& i) { i.lines[0].amount = 100.02; }, "00423"},
+        {"tax a cent over", [](Invoice& i) { i.summaries[0].tax = 22.01; }, nullptr},
+        {"tax two cents under", [](Invoice& i) { i.summaries[0].tax = 21.98; }, "00421"},
+        // 0,25 at 22% is 0,055, which is 0,06 to the cent: 0,07 is a cent off, 0,04 two.
+        {"half-cent tax a cent over the rounded", [&](Invoice& i) { cheap(i, 0.25, 0.07); }, nullptr},
+        {"half-cent tax two cents under the rounded", [&](Invoice& i) { cheap(i, 0.25, 0.04); }, "00421"},
+        {"taxable a euro over",
+         [](Invoice& i) {
+             i.summaries[0].taxable = 101;
+             i.summaries[0].tax = 22.22;
+         },
+         nullptr},
+        {"taxable a euro and a cent over",
+         [](Invoice& i) {
+             i.summaries[0].taxable = 101.01;
+             i.summaries[0].tax = 22.22;
+         },
+         "00422"},
+        {"large line a cent over",
+         [](Invoice& i) {
+             i.lines[0] = {QStringLiteral("Impianto"), 3, 33333333.33, 100000000.00, 22, {}, {}};
+             i.summaries[0].taxable = 100000000.00;
+             i.summaries[0].tax = 22000000.00;
+         },
+         nullptr},
+        {"large line two cents over",
+         [](Invoice& i) {
+             i.lines[0] = {QStringLiteral("Impianto"), 3, 33333333.33, 100000000.01, 22, {}, {}};
+             i.summaries[0].taxable = 100000000.01;
+             i.summaries[0].tax = 22000000.00;
+         },
+         "00423"},
+    };
+    for (const Case& c : cases) {
+        Invoice invoice = sampleInvoice();
+        c.change(invoice);
+        const QStringList problems = arithmeticProblems(invoiceXml(invoice, QStringLiteral("1")));
+        if (!c.refusedWith) {
+            EXPECT_TRUE(problems.isEmpty()) << c.name << ": " << joined(problems);
+            continue;
+        }
+        EXPECT_EQ(problems.size(), 1) << c.name << ": " << joined(problems);
+        EXPECT_TRUE(!problems.isEmpty() && problems.first().startsWith(QLatin1StringView(c.refusedWith)))
+            << c.name << ": " << joined(problems);
+    }
+}
+
+// The stamp duty: above 77,47 euro of exempt lines (and the like), not at it; exports do not count.
+TEST(InvoiceXml, TheStampDutyIsOwedAbove7747OfExemptLines) {
+    struct Case {
+        double exempt;
+        const char* natura;
+        bool owed;
+    };
+    const Case cases[] = {{77.47, "N4", false},
+                          {77.48, "N4", true},
+                          {77.48, "N2.2", true},
+                          {500, "N3.1", false},
+                          {77.48, "N3.5", true}};
+    for (const Case& c : cases) {
+        Invoice invoice = sampleInvoice();
+        const QString natura = QString::fromLatin1(c.natura);
+        invoice.lines.append(
+            {QStringLiteral("Corso"), 1, c.exempt, c.exempt, 0, natura, QStringLiteral("Esente")});
+        invoice.summaries.append({0, natura, QStringLiteral("Esente"), c.exempt, 0});
+        invoice.total += c.exempt;
+        EXPECT_EQ(owesStampDuty(invoice), c.owed) << c.exempt << " " << c.natura;
+        const QByteArray xml = invoiceXml(invoice, QStringLiteral("00001"));
+        EXPECT_EQ(xml.contains("<BolloVirtuale>SI</BolloVirtuale>"), c.owed) << c.exempt << " " << c.natura;
+        EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
+    }
 }

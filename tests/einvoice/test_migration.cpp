@@ -38,6 +38,11 @@ TEST(ElectronicInvoiceMigration, UpgradesAFileOfTheFirstVersion) {
         db->scalar(QStringLiteral("select IVA_Natura from IVA where IVA_Descrizione = 'Esente art. 10'"))
             .toString(),
         QStringLiteral("N4"));
+    // A payment type of the user's own has no terms until the user gives them.
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("select count(*) from Pagamenti where pag_Modalita is not null")).toInt(),
+        db->scalar(QStringLiteral("select count(*) from Pagamenti where pag_Codice in ('01', '02', '03')"))
+            .toInt());
     // A 0% code of the user's own is not guessed at.
     EXPECT_TRUE(db->scalar(QStringLiteral("select IVA_Natura from IVA where IVA_Descrizione = 'Fuori campo'"))
                     .isNull());

@@ -176,16 +176,19 @@ TEST_F(FrmImpostazioneTest, ElectronicInvoiceFrameStartsFromTheDefaultsAndSaves)
     text(screen.get(), "txtProvincia")->setText(QStringLiteral("MI"));
     text(screen.get(), "txtREAUfficio")->setText(QStringLiteral("MI"));
     text(screen.get(), "txtREANumero")->setText(QStringLiteral("1234567"));
+    // The progressive is the export's: shown, not typed, never saved back.
     QLineEdit* progressive = text(screen.get(), "txtProgressivoInvio");
-    progressive->clear();
-    QTest::keyClicks(progressive, QStringLiteral("4a2"));
+    EXPECT_TRUE(progressive->isReadOnly());
+    QTest::keyClicks(progressive, QStringLiteral("42"));
+    EXPECT_EQ(progressive->text(), QStringLiteral("1"));
+    progressive->setText(QStringLiteral("42"));
     regime->setCurrentIndex(regime->findData(QStringLiteral("RF19")));
     click(screen.get(), "cmdRegistra");
 
     EXPECT_EQ(stored(QStringLiteral("imp_Provincia")).toString(), QStringLiteral("MI"));
     EXPECT_EQ(stored(QStringLiteral("imp_REA_Numero")).toString(), QStringLiteral("1234567"));
     EXPECT_EQ(stored(QStringLiteral("imp_Regime_Fiscale")).toString(), QStringLiteral("RF19"));
-    EXPECT_EQ(stored(QStringLiteral("imp_Progressivo_Invio")).toInt(), 42);
+    EXPECT_EQ(stored(QStringLiteral("imp_Progressivo_Invio")).toInt(), 1);
 }
 
 TEST_F(FrmImpostazioneTest, ANumberFailingItsCheckIsWarnedAboutAndSavedAllTheSame) {
