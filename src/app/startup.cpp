@@ -42,6 +42,7 @@ QStringList InizializzaStato() {
     state.ArchivioSolaLettura = !data::isWritable(state.PathDatabase);
     // Creates the file with its first contents when missing, and refuses one it cannot use.
     data::openMain(state.PathDatabase, state.connectString())->close();
+    lock->holdArchive();  // the file may have been created just now
 
     QStringList notices;
     if (state.ArchivioSolaLettura) {

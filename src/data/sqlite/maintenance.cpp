@@ -1,5 +1,6 @@
 #include "data/maintenance.h"
 
+#include "data/archivelock.h"
 #include "data/connection.h"
 #include "data/datalog.h"
 #include "data/dberror.h"
@@ -476,6 +477,8 @@ void compactDatabase(const QString& source, const QString& target) {
 }
 
 void replaceDatabase(const QString& replacement, const QString& path) {
+    // The copy of the program that holds the archive goes on holding it under the new file.
+    ArchiveLock::Handover handover(path, replacement);
     // rename() swaps the name over in one step; removing the old file first would leave a moment
     // with no database at all.
     if (std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -483,6 +486,7 @@ void replaceDatabase(const QString& replacement, const QString& path) {
             SQLITE_CANTOPEN,
             QStringLiteral("Impossibile sostituire il database \"%1\" con \"%2\".").arg(path, replacement));
     }
+    handover.done();
     syncToDevice(QFileInfo(path).absolutePath());
 }
 
