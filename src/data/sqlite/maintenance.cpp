@@ -429,6 +429,17 @@ QString unusedName(const QString& base) {
     return name;
 }
 
+// Gives a file or folder a name that nothing holds; false when the name is taken or the rename fails.
+bool renameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Network file systems take no flags: look first, then rename.
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    return !QFileInfo::exists(to) && std::rename(source.constData(), target.constData()) == 0;
+}
+
 }  // namespace
 
 void backupDatabase(const QString& source, const QString& target, const Progress& progress) {
@@ -436,21 +447,29 @@ void backupDatabase(const QString& source, const QString& target, const Progress
         throw failure(SQLITE_CANTOPEN,
                       QStringLiteral("Il file di destinazione \"%1\" esiste già.").arg(target));
     }
+    // The copy takes the target's name only once it is whole, checked and on the device: a copy
+    // cut short (a kill, a stick pulled out) is never found under the name a restore looks for.
+    const QString partial = target + QStringLiteral(".parziale");
+    removeWithJournal(partial);
     try {
         auto from = openForMaintenance(source);
         if (progress) progress(0, 0);
         {
             const ReadLock lock(*from);
             if (usesWriteAheadLog(*from))
-                copyThroughBackup(*from, target, progress);
+                copyThroughBackup(*from, partial, progress);
             else
-                copyAndCompare(source, target, progress);
+                copyAndCompare(source, partial, progress);
         }
         from->close();
+        requireReadableCopy(partial);
+        if (!renameWithoutReplacing(partial, target)) {
+            throw failure(SQLITE_CANTOPEN,
+                          QStringLiteral("Impossibile dare alla copia il nome \"%1\".").arg(target));
+        }
         syncToDevice(QFileInfo(target).absolutePath());
-        requireReadableCopy(target);
     } catch (const DbError&) {
-        removeWithJournal(target);
+        removeWithJournal(partial);
         throw;
     }
 }
