@@ -117,6 +117,10 @@ void ArchiveLock::holdArchive() {
     m_archive = archive;
 }
 
+bool ArchiveLock::holdsFileAtPath() const {
+    return m_archive < 0 || sameFile(m_archive, m_path);
+}
+
 ArchiveLock* ArchiveLock::heldOn(const QString& archivePath) {
     return heldLocks().value(keyOf(archivePath), nullptr);
 }

@@ -24,6 +24,10 @@ public:
     // archive was created. Throws InUse when another process got there first.
     void holdArchive();
 
+    // False when another file has taken the archive's name (or the name is gone) since the lock
+    // was taken; true while the archive is still to be created.
+    bool holdsFileAtPath() const;
+
     // The lock this process holds on the archive at the path; null when it holds none.
     static ArchiveLock* heldOn(const QString& archivePath);
 

@@ -20,7 +20,8 @@ public:
         Syntax,
         ReadOnly,  // the file or its folder refuses writes
         Damaged,   // the file's pages or its tables are not what the program wrote
-        InUse      // another copy of the program holds the archive
+        InUse,     // another copy of the program holds the archive
+        Replaced   // another file took the archive's name while the program had it open
     };
 
     // Numbers of the failures found by the data layer itself.
@@ -41,6 +42,7 @@ public:
     static constexpr int InUseNumber = 3045;         // the archive is in use by another copy
     static constexpr int DuplicateKeyNumber = 3022;  // a key the table holds already
     static constexpr int FileExists = 3046;          // a file the operation must create is already there
+    static constexpr int ReplacedNumber = 3197;      // the archive was replaced by another file
 
     DbError(Kind kind, int number, const QString& description, int sqliteCode = 0);
 

@@ -2,6 +2,7 @@
 // catalogue read from the file's schema, and the one place that turns engine failures into the
 // program's Italian messages.
 #include "data/sqlite/engine.h"
+#include "data/archivelock.h"
 #include "data/catalogue.h"
 #include "data/connection.h"
 #include "data/datalog.h"
@@ -30,12 +31,23 @@ QString missingName(const QString& message, QLatin1StringView what) {
     return message.startsWith(prefix) ? message.mid(prefix.size()) : QString();
 }
 
+DbError replaced(const QString& path) {
+    return DbError(DbError::Kind::Replaced, DbError::ReplacedNumber,
+                   QStringLiteral("L'archivio \"%1\" è stato sostituito da un altro file mentre Tessaro era "
+                                  "aperto: le ultime modifiche non sono state salvate. Chiudere Tessaro e "
+                                  "avviarlo di nuovo per lavorare sul file che ora si trova al suo posto.")
+                       .arg(path));
+}
+
 }  // namespace
 
 // The engine's failure as the user reads it; the engine's own (English) text goes to the log only.
 DbError engineFailure(int code, const QString& message, const QString& path, const QString& sql) {
     qCWarning(lcData) << "engine failure" << code << message << "on" << path << "in" << sql;
     switch (code) {
+        case SQLITE_READONLY_DBMOVED:
+            // The engine found another file (or none) under the name of the one it writes.
+            return replaced(path);
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
             return DbError(DbError::Kind::DuplicateKey, code,
@@ -415,6 +427,10 @@ DbError failure(Connection& connection, int code) {
 }  // namespace sqliteengine
 
 std::shared_ptr<Connection> Connection::openFile(const QString& path, Access access, Reuse reuse) {
+    // The archive this copy of the program holds is no longer the file under its name: nothing
+    // may read the stranger as if it were the archive.
+    if (const ArchiveLock* lock = ArchiveLock::heldOn(path); lock && !lock->holdsFileAtPath())
+        throw replaced(path);
     const bool readOnly = access == Access::ReadOnly;
     if (reuse == Reuse::Fresh) {
         ConnectionPool::forget(path);

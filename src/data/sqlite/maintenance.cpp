@@ -50,6 +50,14 @@ std::shared_ptr<Connection> openForMaintenance(const QString& path) {
     return connection;
 }
 
+// Opens a damaged file for reading what is left of it. The engine refuses outright a file shorter
+// than its header says; told that the schema may be odd, it reads the pages that are there.
+std::shared_ptr<Connection> openDamaged(const QString& path) {
+    auto connection = Connection::openFile(path, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
+    connection->exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    return connection;
+}
+
 // The engine's own checks: the full one also matches every index against its table; the quick one
 // walks every page and record, which is what a fresh copy can get wrong.
 enum class Check { Full, Quick };
@@ -261,9 +269,7 @@ public:
     explicit DamagedReader(QString path) : m_path(std::move(path)) {}
 
     Connection& connection() {
-        if (!m_connection || !m_connection->isOpen())
-            m_connection =
-                Connection::openFile(m_path, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
+        if (!m_connection || !m_connection->isOpen()) m_connection = openDamaged(m_path);
         return *m_connection;
     }
     void spoilt() {
@@ -329,6 +335,19 @@ void copyRange(DamagedReader& damaged, Connection& fresh, const RowCopy& copy, q
     }
 }
 
+// The highest row number read in order from the start of a table before damage stops the reading.
+qint64 lastReadable(DamagedReader& damaged, const QString& table) {
+    qint64 last = 0;
+    try {
+        Statement rows = damaged.connection().statement(
+            QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(bracketed(table)));
+        while (rows.step()) last = rows.value(0).toLongLong();
+    } catch (const DbError&) {
+        damaged.spoilt();
+    }
+    return last;
+}
+
 TableRecovery recoverTable(DamagedReader& damaged, Connection& fresh, const QString& table,
                            const QStringList& indexes, qint64 lastCounter) {
     TableRecovery recovery{table};
@@ -347,9 +366,11 @@ TableRecovery recoverTable(DamagedReader& damaged, Connection& fresh, const QStr
                        static_cast<int>(columns.size()) + 1};
     const QVariant low = damaged.scalar(QStringLiteral("SELECT min(rowid) FROM %1").arg(bracketed(table)));
     const QVariant high = damaged.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(bracketed(table)));
-    // When the ends of the table cannot be read, the counter says how far its rows went.
+    // When the ends of the table cannot be read (a file cut short loses its last pages), the rows
+    // read in order up to the damage and the counter say how far its rows went.
     const qint64 first = low.isNull() ? 1 : low.toLongLong();
-    const qint64 last = high.isNull() ? lastCounter : std::max(high.toLongLong(), lastCounter);
+    const qint64 last =
+        std::max(high.isNull() ? lastReadable(damaged, table) : high.toLongLong(), lastCounter);
     for (qint64 from = first; from <= last; from += kRepairRange)
         copyRange(damaged, fresh, copy, from, std::min(last, from + kRepairRange - 1));
     Statement count = fresh.statement(QStringLiteral("SELECT count(*) FROM %1").arg(bracketed(table)));
@@ -377,8 +398,14 @@ QList<TableRecovery> rebuild(const QString& damagedPath, const QString& freshPat
     QHash<QString, qint64> lastCounters;
     schema::Identity identity;
     {
-        auto damaged = openForMaintenance(damagedPath);
+        auto damaged = openDamaged(damagedPath);
         identity = schema::identify(*damaged);
+        if (identity.applicationId != schema::kMainApplicationId &&
+            identity.applicationId != schema::kLogApplicationId) {
+            throw DbError(DbError::Kind::Damaged, DbError::DamagedNumber,
+                          QStringLiteral("nel file non è rimasto nessun dato leggibile. Rimettere al suo "
+                                         "posto l'ultimo backup."));
+        }
         objects = schemaObjects(*damaged);
         lastCounters = counters(*damaged);
         damaged->close();
@@ -511,11 +538,20 @@ void replaceDatabase(const QString& replacement, const QString& path) {
 
 RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
     RepairReport report;
+    // A file the engine cannot even open as a database of the program (cut short) goes straight
+    // to the rebuild.
+    bool unreadable = false;
     {
-        auto connection = openForMaintenance(path);
-        if (isIntact(*connection)) return report;
+        std::shared_ptr<Connection> connection;
+        try {
+            connection = openForMaintenance(path);
+        } catch (const DbError& error) {
+            if (error.kind() != DbError::Kind::Damaged) throw;
+            unreadable = true;
+        }
+        if (connection && isIntact(*connection)) return report;
         report.damagedCopy = unusedName(damagedCopy);
-        connection->close();
+        if (connection) connection->close();
     }
     // The damaged file is kept as it was found, before anything writes to it.
     if (!QFile::copy(path, report.damagedCopy)) {
@@ -524,7 +560,7 @@ RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
                                      "in \"%1\".")
                           .arg(report.damagedCopy));
     }
-    {
+    if (!unreadable) {
         auto connection = openForMaintenance(path);
         try {
             connection->exec(QStringLiteral("REINDEX"));
