@@ -33,8 +33,18 @@ constexpr qint64 kWriteBehind = 8 * 1024 * 1024;
 // Rows of a table the repair copies with one statement; a range that meets damage is halved.
 constexpr qint64 kRepairRange = 4096;
 
+// A failure of the whole-file work, by the engine's code of what went wrong.
 DbError failure(int code, const QString& description) {
-    return DbError(DbError::Kind::Other, code, description, code);
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return DbError(DbError::Kind::DiskFull, DbError::DiskFullNumber, description);
+        case SQLITE_CORRUPT:
+            return DbError(DbError::Kind::Damaged, DbError::DamagedNumber, description);
+        case SQLITE_IOERR:
+            return DbError(DbError::Kind::DiskError, DbError::DiskErrorNumber, description);
+        default:
+            return DbError(DbError::Kind::Other, DbError::EngineFailure, description);
+    }
 }
 
 // Opens a file of the program for maintenance: no password is asked, the file is not changed by
@@ -179,9 +189,15 @@ private:
 };
 
 DbError writeFailure(const QString& target, int error) {
-    return failure(error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE,
-                   QStringLiteral("Impossibile scrivere la copia \"%1\": %2")
-                       .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+    if (error == ENOSPC) {
+        return failure(
+            SQLITE_FULL,
+            QStringLiteral("Il disco di destinazione è pieno: la copia \"%1\" non è stata scritta. "
+                           "Liberare spazio o scegliere un'altra unità.")
+                .arg(target));
+    }
+    return failure(SQLITE_IOERR_WRITE, QStringLiteral("Impossibile scrivere la copia \"%1\": %2")
+                                           .arg(target, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void writeAll(const Descriptor& file, const QString& name, const char* bytes, qint64 size, qint64 at) {
@@ -584,8 +600,7 @@ RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
         removeWithJournal(fresh);
         throw DbError(
             error.kind(), error.number(),
-            QStringLiteral("Impossibile riparare il database \"%1\": %2").arg(path, error.description()),
-            error.sqliteCode());
+            QStringLiteral("Impossibile riparare il database \"%1\": %2").arg(path, error.description()));
     }
     report.outcome = RepairReport::Outcome::Rebuilt;
     return report;
