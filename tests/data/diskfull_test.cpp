@@ -7,11 +7,14 @@
 #include "support/scripteddialogs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -67,6 +70,69 @@ TEST_F(SmallDisk, AFullDiskIsToldOncePerAttemptAndTheArchiveStaysWhole) {
     QCoreApplication::sendEvent(QCoreApplication::instance(), &key);
     saveLines();
     EXPECT_EQ(dialogs.shown().size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+struct EngineCase {
+    const char* name;
+    // Brings the archive into the situation; returns what keeps it there until the write is tried.
+    std::function<std::shared_ptr<void>(const QString& path)> situation;
+    data::DbError::Kind kind;
+    QString said;  // what happened; every message also says what to do
+    QString todo;
+};
+
+// Each refusal of the engine by its meaning, with what to do about it, and no engine code.
+TEST(EngineFailures, AreNamedByTheirMeaning) {
+    const std::vector<EngineCase> cases = {
+        {"the file deleted",
+         [](const QString& path) {
+             QFile::remove(path);
+             return std::shared_ptr<void>();
+         },
+         data::DbError::Kind::Vanished, QStringLiteral("non si trova più al suo posto"),
+         QStringLiteral("rimettere il file al suo posto")},
+        {"another file in its place",
+         [](const QString& path) {
+             QFile::copy(path, path + QStringLiteral(".copia"));
+             QFile::remove(path);
+             QFile::rename(path + QStringLiteral(".copia"), path);
+             return std::shared_ptr<void>();
+         },
+         data::DbError::Kind::Replaced, QStringLiteral("è stato sostituito da un altro file"),
+         QStringLiteral("avviarlo di nuovo")},
+        {"another program writing",
+         [](const QString& path) {
+             sqlite3* other = nullptr;
+             sqlite3_open(QFile::encodeName(path).constData(), &other);
+             sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+             return std::shared_ptr<void>(other, [](sqlite3* db) { sqlite3_close(db); });
+         },
+         data::DbError::Kind::Locked, QStringLiteral("è occupato da un'altra operazione"),
+         QStringLiteral("Riprovare tra qualche istante")},
+    };
+    for (const EngineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fatturazione.mdb"));
+        auto db = data::openMain(path);
+        db->execute(QStringLiteral("insert into Banche (ba_Descrizione) values ('Prima')"));
+        const auto held = c.situation(path);
+        try {
+            db->execute(QStringLiteral("insert into Banche (ba_Descrizione) values ('Seconda')"));
+            ADD_FAILURE() << "written";
+        } catch (const data::DbError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(c.said)) << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(c.todo)) << error.description().toStdString();
+            EXPECT_TRUE(error.concernsTheArchive());
+            EXPECT_LT(error.number(), 4000) << "an engine code, not one of the program's numbers";
+            EXPECT_FALSE(error.description().contains(QStringLiteral("codice")));
+        }
+    }
 }
 
 }  // namespace
