@@ -8,6 +8,7 @@
 #include "data/values.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace data {
 
@@ -40,6 +41,18 @@ std::unique_ptr<Recordset> Database::openReadOnlyRecordset(const QString& sql, c
 
 int Database::execute(const QString& sql, const QVariantList& params) {
     const auto translation = m_connection->translate(sql);
+    // On an archive opened only for reading, a delete that finds nothing to delete writes nothing
+    // and is not refused: a screen clears the lines of a document it never stored as it closes.
+    static const QRegularExpression deletion(QStringLiteral(R"(^\s*DELETE\s+FROM\s)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (m_connection->isReadOnly()) {
+        if (const auto match = deletion.match(translation->sql); match.hasMatch()) {
+            Statement probe = m_connection->statement(QStringLiteral("SELECT count(*) FROM ") +
+                                                      translation->sql.mid(match.capturedEnd()));
+            probe.bind(params);
+            if (probe.step() && probe.value(0).toLongLong() == 0) return 0;
+        }
+    }
     m_connection->exec(translation->sql, params);
     return m_connection->changes();
 }

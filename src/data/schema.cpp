@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/connection.h"
+#include "data/datalog.h"
 #include "data/dberror.h"
 
 #include <QCryptographicHash>
@@ -289,10 +290,43 @@ bool isDocumentNumber(const QString& column) {
     return numbers.contains(column);
 }
 
+namespace {
+
+const QByteArray kEngineHeader("SQLite format 3\0", 16);
+
+[[noreturn]] void refuseDamaged(const QString& path, const QString& detail = {}) {
+    qCWarning(lcData) << "damaged file" << path << detail;
+    throw DbError(DbError::Kind::Damaged, DbError::DamagedNumber,
+                  QStringLiteral("L'archivio \"%1\" è danneggiato: il file è incompleto o alcune sue parti "
+                                 "non si possono leggere. Usare \"Ripristina Database\" per recuperare i "
+                                 "dati ancora leggibili, oppure rimettere al suo posto l'ultimo backup.")
+                      .arg(path));
+}
+
+// Whether the file's own header says it is a file of the program, read byte by byte: it still
+// says so when the engine cannot read the file any more. A header cut short is taken as ours, a
+// file of any program being damaged when it ends inside its header.
+bool headerIsOurs(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100) return !header.isEmpty() && kEngineHeader.startsWith(header.left(16));
+    if (!header.startsWith(kEngineHeader)) return false;
+    const auto byte = [&](int at) { return quint32(quint8(header[at])); };
+    const int applicationId = int(byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71));
+    return applicationId == kMainApplicationId || applicationId == kLogApplicationId;
+}
+
+}  // namespace
+
 void requireEngineFile(const QString& path) {
     QFile file(path);
-    static const QByteArray header("SQLite format 3\0", 16);
-    if (file.open(QIODevice::ReadOnly) && file.read(header.size()) == header) return;
+    if (file.open(QIODevice::ReadOnly) && file.read(kEngineHeader.size()) == kEngineHeader) {
+        // Less than the header: a file the engine would take for an empty one and fill.
+        if (file.size() < 100) refuseDamaged(path, QStringLiteral("cut inside its header"));
+        return;
+    }
+    if (file.size() > 0 && headerIsOurs(path)) refuseDamaged(path, QStringLiteral("cut inside its header"));
     throw DbError(
         DbError::Kind::NotADatabase, DbError::NotADatabaseNumber,
         QStringLiteral("Il file \"%1\" non è un database di Tessaro e non può essere aperto.").arg(path));
@@ -307,11 +341,12 @@ Identity identify(Connection& connection) {
         return identity;
     } catch (const DbError& error) {
         if (error.kind() == DbError::Kind::Locked) throw;
+        // A file of the program the engine cannot read (cut short, pages overwritten) is damaged.
+        if (headerIsOurs(connection.path())) refuseDamaged(connection.path(), error.description());
         throw DbError(
             DbError::Kind::NotADatabase, DbError::NotADatabaseNumber,
             QStringLiteral("Il file \"%1\" non è un database di Tessaro e non può essere aperto. (%2)")
-                .arg(connection.path(), error.description()),
-            error.sqliteCode());
+                .arg(connection.path(), error.description()));
     }
 }
 

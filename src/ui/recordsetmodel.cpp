@@ -325,12 +325,11 @@ data::DbError RecordsetModel::forTheUser(const data::DbError& error) const {
     } else if (const auto m = conversion.match(error.description());
                error.number() == data::DbError::ConversionError && m.hasMatch()) {
         text = m.captured(1) + headingOf(m.captured(2)) + QLatin1Char('.');
-    } else if (error.sqliteCode() != 0) {
-        text = QStringLiteral("Il database non accetta il dato (errore %1).").arg(error.sqliteCode());
     } else {
+        // The data layer's own description says what happened and what to do.
         return error;
     }
-    return data::DbError(error.kind(), error.number(), text, error.sqliteCode());
+    return data::DbError(error.kind(), error.number(), text);
 }
 
 void RecordsetModel::reportError(const data::DbError& error) {

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <cstdio>
+#include <functional>
 
 using testing_support::ProgramFolderFixture;
 
@@ -171,4 +173,196 @@ TEST(Startup, AReadOnlyArchiveIsReadAndEveryWriteRefusedInItalian) {
     }
     platform::appState().ArchivioSolaLettura = false;
     EXPECT_EQ(data::openMainDatabase()->scalar(QStringLiteral("select count(*) from Banche")).toInt(), 0);
+}
+
+namespace {
+
+using platform::Answer;
+
+// An archive of the program with invoices and their lines, each invoice on its own pages' worth of
+// rows, as start-up made it.
+QString archiveWithInvoices(int invoices) {
+    app::InizializzaStato();
+    const QString path = platform::appState().PathDatabase;
+    auto db = data::Database::open(path);
+    auto guard = db->transaction();
+    db->execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                               "insert into Fattura (fat_Numero, fat_Data, fat_Imponibile, fat_Totale) "
+                               "select printf('26-%05d', i), '2026-03-02', 100, 122 from n"),
+                {invoices});
+    db->execute(
+        QStringLiteral("insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione, df_Importo) "
+                       "select fat_Numero, printf('%0200d', 1), 100 from Fattura"));
+    guard.commit();
+    db->close();
+    return path;
+}
+
+// Cuts a file to a share of its size, as a copy or a disk that stopped halfway leaves it.
+void cutTo(const QString& path, qint64 tenths) {
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() * tenths / 10));
+}
+
+void cutToBytes(const QString& path, qint64 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.resize(size));
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+qlonglong count(const QString& path, const QString& table) {
+    return data::Database::open(path)
+        ->scalar(QStringLiteral("select count(*) from [%1]").arg(table))
+        .toLongLong();
+}
+
+struct FileCase {
+    const char* name;
+    std::function<void(const QString& path)> make;  // puts the file in the archive's place
+    std::optional<Answer> answer;                   // to the one question start-up asks, if any
+    bool starts;
+    QString said;  // in the question or in the refusal
+};
+
+}  // namespace
+
+// What start-up says of each kind of file it finds in the archive's place: a foreign file is
+// foreign, a file of the program it cannot read is damaged and offered to the repair, an empty one
+// is made new only when the user says so.
+TEST(Startup, NamesEachFileItFindsForWhatItIs) {
+    const QString foreign = QStringLiteral("non è un database di Tessaro");
+    const QString damaged = QStringLiteral("è danneggiato");
+    const QString empty = QStringLiteral("è vuoto (0 byte)");
+    const std::vector<FileCase> cases = {
+        {"a text file",
+         [](const QString& path) {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write("Fatture 2026\nnon un archivio, solo un elenco di numeri e di importi\n");
+         },
+         {},
+         false,
+         foreign},
+        {"a database of another program",
+         [](const QString& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(QFile::encodeName(path).constData(), &db);
+             sqlite3_exec(db, "CREATE TABLE note (testo TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         {},
+         false,
+         foreign},
+        {"an archive cut short, repair declined", [](const QString&) { cutTo(archiveWithInvoices(3000), 6); },
+         Answer::No, false, damaged},
+        {"an archive cut inside its header", [](const QString&) { cutToBytes(archiveWithInvoices(10), 60); },
+         Answer::No, false, damaged},
+        {"an empty file, a new archive declined",
+         [](const QString& path) {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+         },
+         Answer::No, false, empty},
+        {"an empty file, a new archive accepted",
+         [](const QString& path) {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+         },
+         Answer::Yes, true, empty},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolderFixture folder;
+        testing_support::ScriptedDialogs dialogs;
+        const QString path = folder.file(QStringLiteral("fatturazione.mdb"));
+        c.make(path);
+        const QByteArray before = bytesOf(path);
+        if (c.answer) dialogs.answer(*c.answer);
+        QString refusal;
+        try {
+            app::InizializzaStato();
+        } catch (const data::DbError& error) {
+            refusal = error.description();
+        }
+        const QStringList questions = [&] {
+            QStringList asked;
+            for (const auto& shown : dialogs.shown())
+                if (shown.buttons == platform::Buttons::YesNo) asked << shown.text;
+            return asked;
+        }();
+        EXPECT_EQ(questions.size(), c.answer ? 1 : 0) << questions.join(u'|').toStdString();
+        const QString said = questions.join(u'|') + u'|' + refusal;
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        if (c.said != foreign) {
+            EXPECT_FALSE(said.contains(foreign)) << said.toStdString();
+        }
+        if (c.said == damaged) {
+            EXPECT_TRUE(said.contains(QStringLiteral("\"Ripristina Database\"")));
+        }
+        EXPECT_EQ(refusal.isEmpty(), c.starts) << refusal.toStdString();
+        if (!c.starts) {
+            EXPECT_EQ(bytesOf(path), before) << "the refused file was changed";
+        }
+    }
+}
+
+// Asked at start, the repair takes back from an archive cut short every invoice on the pages that
+// are left, and the program starts on it.
+TEST(Startup, RepairsAnArchiveCutShortWhenTheUserSaysSo) {
+    ProgramFolderFixture folder;
+    testing_support::ScriptedDialogs dialogs;
+    const QString path = archiveWithInvoices(3000);
+    cutTo(path, 6);
+    dialogs.answer(Answer::Yes);
+
+    EXPECT_NO_THROW(app::InizializzaStato());
+
+    ASSERT_GE(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("è danneggiato")));
+    EXPECT_TRUE(
+        dialogs.shown()[1].text.startsWith(QStringLiteral("Il ripristino del database è stato completato.")))
+        << dialogs.shown()[1].text.toStdString();
+    // The invoices lie on the first pages, their lines (long descriptions) after them.
+    const qlonglong invoices = count(path, QStringLiteral("Fattura"));
+    const qlonglong lines = count(path, QStringLiteral("Dettaglio Fattura"));
+    std::printf("recovered %lld invoices and %lld lines of 3000 each from an archive cut to 60%%\n", invoices,
+                lines);
+    EXPECT_EQ(invoices, 3000);
+    EXPECT_GT(lines, 500);
+    EXPECT_LT(lines, 3000);
+    EXPECT_EQ(count(path, QStringLiteral("IVA")), 5);
+    EXPECT_EQ(data::Database::open(path)->scalar(QStringLiteral("PRAGMA integrity_check")),
+              QVariant(QStringLiteral("ok")));
+}
+
+// Another file put in the archive's place while the program runs is named for what happened, on
+// the next screen opened and on the next write of a screen already open; nothing is written to
+// either file.
+TEST(Startup, AnArchiveReplacedWhileRunningIsNamedAsReplaced) {
+    ProgramFolderFixture folder;
+    app::InizializzaStato();
+    const QString path = platform::appState().PathDatabase;
+    auto open = data::openMainDatabase();
+    ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".altro")));
+    ASSERT_EQ(std::rename(QFile::encodeName(path + QStringLiteral(".altro")).constData(),
+                          QFile::encodeName(path).constData()),
+              0);
+
+    const auto expectReplaced = [&](const std::function<void()>& step) {
+        try {
+            step();
+            ADD_FAILURE() << "worked on the replaced archive";
+        } catch (const data::DbError& error) {
+            EXPECT_EQ(error.kind(), data::DbError::Kind::Replaced);
+            EXPECT_TRUE(error.description().contains(QStringLiteral("è stato sostituito da un altro file")))
+                << error.description().toStdString();
+        }
+    };
+    expectReplaced([] { data::openMainDatabase(); });
+    expectReplaced(
+        [&] { open->execute(QStringLiteral("insert into Banche (ba_Descrizione) values ('Banca')")); });
 }

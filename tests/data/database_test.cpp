@@ -139,8 +139,8 @@ TEST_F(MainDatabase, DuplicateKeyIsRecognisedByTheEnginesCode) {
         ADD_FAILURE() << "duplicate accepted";
     } catch (const DbError& error) {
         EXPECT_TRUE(error.isDuplicateKey());
-        EXPECT_TRUE(error.sqliteCode() == 2067 || error.sqliteCode() == 1555) << error.sqliteCode();
-        EXPECT_EQ(error.number(), error.sqliteCode());
+        // The program's own number, not the engine's code.
+        EXPECT_EQ(error.number(), DbError::DuplicateKeyNumber);
         EXPECT_TRUE(error.description().contains(QStringLiteral("già presente")));
         // The engine's own (English) text stays in the log.
         EXPECT_FALSE(error.description().contains(QStringLiteral("UNIQUE")));

@@ -8,8 +8,13 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <random>
 
 namespace maintenance_test {
 namespace {
@@ -140,6 +145,76 @@ TEST_F(Backup, APlaceThatHasGoneFailsWithoutWritingAnything) {
     EXPECT_THROW(maintenance::runBackup(gone, database(), m_now), platform::Error);
     EXPECT_TRUE(foldersAt(m_place.path()).isEmpty());
     EXPECT_EQ(fileBytes(database()), before);
+}
+
+// Whether a backup's copy is whole: every page reads and every invoice is there.
+bool isWholeCopy(const QString& path, qlonglong invoices) {
+    sqlite3* db = nullptr;
+    bool whole =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    const auto text = [&](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        QByteArray value;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return value;
+    };
+    whole = whole && text("PRAGMA quick_check") == "ok" &&
+            text("SELECT count(*) FROM Fattura") == QByteArray::number(invoices);
+    sqlite3_close(db);
+    return whole;
+}
+
+// Killed at any moment, a backup leaves a whole copy under a backup's name or nothing under one:
+// never a truncated file where a restore would look for it. The next backup clears what the killed
+// ones left.
+TEST_F(Backup, AKilledBackupLeavesNoTruncatedCopyUnderABackupsName) {
+    addInvoices(20000);
+    const auto run = [&](int minute) {
+        auto probe = std::make_unique<QProcess>();
+        probe->start(QStringLiteral(COMPACT_PROBE),
+                     {QStringLiteral("backup"), database(), m_place.path(), QString::number(minute)});
+        return probe;
+    };
+    QElapsedTimer whole;
+    whole.start();
+    auto first = run(0);
+    ASSERT_TRUE(first->waitForFinished(60000));
+    ASSERT_EQ(first->exitCode(), 0) << first->readAllStandardError().data();
+    const qint64 duration = whole.elapsed();
+
+    constexpr int kKills = 35;
+    std::mt19937 random(29);
+    std::uniform_int_distribution<qint64> moment(0, duration);
+    int killedBeforeTheEnd = 0;
+    for (int kill = 1; kill <= kKills; ++kill) {
+        auto probe = run(kill);
+        ASSERT_TRUE(probe->waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(moment(random)));
+        if (probe->state() == QProcess::Running) ++killedBeforeTheEnd;
+        probe->kill();
+        probe->waitForFinished();
+    }
+    int truncated = 0;
+    int complete = 0;
+    for (const QString& folder : foldersAt(m_place.path())) {
+        if (folder.endsWith(QStringLiteral(".incompleto"))) continue;
+        if (isWholeCopy(QDir(m_place.path()).filePath(folder + QStringLiteral("/fatturazione.mdb")), 20000))
+            ++complete;
+        else
+            ++truncated;
+    }
+    std::printf("backup killed %d times of %d (%lld ms each): %d whole under a backup's name, %d truncated\n",
+                killedBeforeTheEnd, kKills, static_cast<long long>(duration), complete, truncated);
+    EXPECT_EQ(truncated, 0);
+    EXPECT_GT(killedBeforeTheEnd, kKills / 2);
+
+    const QString folder = maintenance::runBackup(home(), database(), m_now);
+    EXPECT_TRUE(isWholeCopy(QDir(folder).filePath(QStringLiteral("fatturazione.mdb")), 20000));
+    for (const QString& left : foldersAt(m_place.path()))
+        EXPECT_FALSE(left.endsWith(QStringLiteral(".incompleto"))) << left.toStdString();
 }
 
 // Volumes of their own, as a stick is: full, read-only, pulled out. Mounting needs the rights of

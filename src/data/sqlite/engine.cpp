@@ -2,6 +2,7 @@
 // catalogue read from the file's schema, and the one place that turns engine failures into the
 // program's Italian messages.
 #include "data/sqlite/engine.h"
+#include "data/archivelock.h"
 #include "data/catalogue.h"
 #include "data/connection.h"
 #include "data/datalog.h"
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <QFile>
+#include <QFileInfo>
 #include <deque>
 
 namespace data {
@@ -30,85 +32,116 @@ QString missingName(const QString& message, QLatin1StringView what) {
     return message.startsWith(prefix) ? message.mid(prefix.size()) : QString();
 }
 
+DbError vanished(const QString& path) {
+    return DbError(
+        DbError::Kind::Vanished, DbError::VanishedNumber,
+        QStringLiteral("L'archivio \"%1\" non si trova più al suo posto: il file è stato spostato o "
+                       "eliminato, oppure il disco o la cartella di rete che lo contiene non è più "
+                       "collegato. L'operazione non è stata salvata. Ricollegare il disco o "
+                       "rimettere il file al suo posto, poi avviare di nuovo Tessaro.")
+            .arg(path));
+}
+
+DbError replaced(const QString& path) {
+    return DbError(DbError::Kind::Replaced, DbError::ReplacedNumber,
+                   QStringLiteral("L'archivio \"%1\" è stato sostituito da un altro file mentre Tessaro era "
+                                  "aperto: le ultime modifiche non sono state salvate. Chiudere Tessaro e "
+                                  "avviarlo di nuovo per lavorare sul file che ora si trova al suo posto.")
+                       .arg(path));
+}
+
 }  // namespace
 
-// The engine's failure as the user reads it; the engine's own (English) text goes to the log only.
+// The engine's failure as the user reads it: what happened, by its meaning, and what to do. The
+// engine's own (English) text and code go to the log only.
 DbError engineFailure(int code, const QString& message, const QString& path, const QString& sql) {
     qCWarning(lcData) << "engine failure" << code << message << "on" << path << "in" << sql;
+    using Kind = DbError::Kind;
     switch (code) {
+        case SQLITE_READONLY_DBMOVED:
+            // The engine found another file, or none, under the name of the one it writes.
+            if (!QFileInfo::exists(path)) return vanished(path);
+            return replaced(path);
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
-            return DbError(DbError::Kind::DuplicateKey, code,
+            return DbError(Kind::DuplicateKey, DbError::DuplicateKeyNumber,
                            QStringLiteral("Impossibile salvare il record: il valore del campo chiave è già "
-                                          "presente nella tabella."),
-                           code);
+                                          "presente nella tabella."));
         case SQLITE_CONSTRAINT_NOTNULL:
             // The engine names "table.column"; the column is kept so screens can name its heading.
-            return DbError(DbError::Kind::Other, code,
+            return DbError(Kind::Other, DbError::NullValue,
                            QStringLiteral("Il campo %1 non può contenere un valore Null.")
-                               .arg(message.section(QLatin1Char('.'), -1)),
-                           code);
+                               .arg(message.section(QLatin1Char('.'), -1)));
         default:
             break;
     }
     switch (code & 0xff) {
         case SQLITE_CONSTRAINT:
             return DbError(
-                DbError::Kind::Other, code,
-                QStringLiteral("Il record non rispetta le regole della tabella e non è stato salvato."),
-                code);
+                Kind::Other, DbError::ValidationRule,
+                QStringLiteral("Il record non rispetta le regole della tabella e non è stato salvato."));
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return DbError(DbError::Kind::Locked, code,
-                           QStringLiteral("Il database è bloccato da un'altra operazione in corso. Riprovare "
-                                          "tra qualche istante."),
-                           code);
+            return DbError(
+                Kind::Locked, DbError::LockedNumber,
+                QStringLiteral("L'archivio è occupato da un'altra operazione in corso e l'operazione "
+                               "non è stata eseguita. Riprovare tra qualche istante."));
         case SQLITE_READONLY:
             return DbError(
-                DbError::Kind::ReadOnly, DbError::ReadOnlyDatabase,
+                Kind::ReadOnly, DbError::ReadOnlyDatabase,
                 QStringLiteral("L'archivio \"%1\" è di sola lettura: le modifiche non possono essere "
-                               "salvate.")
-                    .arg(path),
-                code);
+                               "salvate. Per salvarle rendere scrivibili il file e la sua cartella, "
+                               "oppure copiare l'archivio su un disco scrivibile, e avviare di nuovo "
+                               "Tessaro.")
+                    .arg(path));
         case SQLITE_NOTADB:
-            return DbError(DbError::Kind::NotADatabase, code,
-                           QStringLiteral("Il file \"%1\" non è un database valido.").arg(path), code);
+            return DbError(Kind::NotADatabase, DbError::NotADatabaseNumber,
+                           QStringLiteral("Il file \"%1\" non è un database valido.").arg(path));
         case SQLITE_CORRUPT:
             return DbError(
-                DbError::Kind::Damaged, code,
-                QStringLiteral("Il database \"%1\" è danneggiato. Usare \"Ripristina Database\".").arg(path),
-                code);
+                Kind::Damaged, DbError::DamagedNumber,
+                QStringLiteral("Il database \"%1\" è danneggiato. Usare \"Ripristina Database\".").arg(path));
         case SQLITE_FULL:
-            return DbError(DbError::Kind::Other, code,
-                           QStringLiteral("Il disco è pieno: le modifiche non sono state salvate."), code);
+            return DbError(
+                Kind::DiskFull, DbError::DiskFullNumber,
+                QStringLiteral("Il disco che contiene l'archivio \"%1\" è pieno: l'operazione non è "
+                               "stata salvata e l'archivio è rimasto com'era. Liberare spazio sul "
+                               "disco (eliminando file che non servono più o svuotando il cestino) e "
+                               "ripetere l'operazione.")
+                    .arg(path));
         case SQLITE_CANTOPEN:
-            return DbError(DbError::Kind::NotFound, code,
-                           QStringLiteral("Impossibile aprire il database \"%1\".").arg(path), code);
+            if (!QFileInfo::exists(QFileInfo(path).absolutePath())) return vanished(path);
+            return DbError(Kind::NotFound, DbError::FileNotFound,
+                           QStringLiteral("Impossibile aprire il database \"%1\".").arg(path));
         case SQLITE_IOERR:
-            return DbError(DbError::Kind::Other, code,
-                           QStringLiteral("Errore di lettura o scrittura del file \"%1\".").arg(path), code);
+            if (!QFileInfo::exists(path)) return vanished(path);
+            return DbError(Kind::DiskError, DbError::DiskErrorNumber,
+                           QStringLiteral("Il disco non ha potuto leggere o scrivere l'archivio \"%1\": "
+                                          "l'operazione non è stata salvata. Verificare che il disco sia "
+                                          "collegato e funzionante, poi avviare di nuovo Tessaro.")
+                               .arg(path));
         case SQLITE_TOOBIG:
-            return DbError(DbError::Kind::Other, code,
-                           QStringLiteral("Il valore è troppo grande per essere salvato."), code);
+            return DbError(Kind::Other, DbError::TooLarge,
+                           QStringLiteral("Il valore è troppo grande per essere salvato."));
         case SQLITE_ERROR: {
             if (const QString table = missingName(message, QLatin1StringView("table")); !table.isEmpty()) {
-                return DbError(DbError::Kind::Damaged, code,
+                return DbError(Kind::Damaged, DbError::DamagedNumber,
                                QStringLiteral("La tabella %1 non esiste nel database. Usare \"Ripristina "
                                               "Database\".")
-                                   .arg(table),
-                               code);
+                                   .arg(table));
             }
             if (const QString column = missingName(message, QLatin1StringView("column")); !column.isEmpty()) {
-                return DbError(DbError::Kind::Syntax, code,
-                               QStringLiteral("Il campo %1 non esiste nel database.").arg(column), code);
+                return DbError(Kind::Syntax, DbError::UnknownColumn,
+                               QStringLiteral("Il campo %1 non esiste nel database.").arg(column));
             }
-            return DbError(DbError::Kind::Syntax, code,
-                           QStringLiteral("Errore nell'istruzione SQL. (%1)").arg(sql), code);
+            return DbError(Kind::Syntax, DbError::SyntaxNumber,
+                           QStringLiteral("Errore nell'istruzione SQL. (%1)").arg(sql));
         }
         default:
-            return DbError(DbError::Kind::Other, code,
-                           QStringLiteral("Errore del database \"%1\" (codice %2).").arg(path).arg(code),
-                           code);
+            return DbError(Kind::Other, DbError::EngineFailure,
+                           QStringLiteral("Il database \"%1\" ha rifiutato l'operazione, che non è stata "
+                                          "eseguita. I dettagli sono nel registro del programma.")
+                               .arg(path));
     }
 }
 
@@ -415,6 +448,10 @@ DbError failure(Connection& connection, int code) {
 }  // namespace sqliteengine
 
 std::shared_ptr<Connection> Connection::openFile(const QString& path, Access access, Reuse reuse) {
+    // The archive this copy of the program holds is no longer the file under its name: nothing
+    // may read the stranger as if it were the archive.
+    if (const ArchiveLock* lock = ArchiveLock::heldOn(path); lock && !lock->holdsFileAtPath())
+        throw replaced(path);
     const bool readOnly = access == Access::ReadOnly;
     if (reuse == Reuse::Fresh) {
         ConnectionPool::forget(path);

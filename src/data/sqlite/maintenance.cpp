@@ -1,5 +1,6 @@
 #include "data/maintenance.h"
 
+#include "data/archivelock.h"
 #include "data/connection.h"
 #include "data/datalog.h"
 #include "data/dberror.h"
@@ -32,8 +33,18 @@ constexpr qint64 kWriteBehind = 8 * 1024 * 1024;
 // Rows of a table the repair copies with one statement; a range that meets damage is halved.
 constexpr qint64 kRepairRange = 4096;
 
+// A failure of the whole-file work, by the engine's code of what went wrong.
 DbError failure(int code, const QString& description) {
-    return DbError(DbError::Kind::Other, code, description, code);
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return DbError(DbError::Kind::DiskFull, DbError::DiskFullNumber, description);
+        case SQLITE_CORRUPT:
+            return DbError(DbError::Kind::Damaged, DbError::DamagedNumber, description);
+        case SQLITE_IOERR:
+            return DbError(DbError::Kind::DiskError, DbError::DiskErrorNumber, description);
+        default:
+            return DbError(DbError::Kind::Other, DbError::EngineFailure, description);
+    }
 }
 
 // Opens a file of the program for maintenance: no password is asked, the file is not changed by
@@ -46,6 +57,14 @@ std::shared_ptr<Connection> openForMaintenance(const QString& path) {
     schema::requireEngineFile(path);
     auto connection = Connection::openFile(path, Connection::Access::ReadWrite, Connection::Reuse::Fresh);
     schema::requireKnown(schema::identify(*connection), path);
+    return connection;
+}
+
+// Opens a damaged file for reading what is left of it. The engine refuses outright a file shorter
+// than its header says; told that the schema may be odd, it reads the pages that are there.
+std::shared_ptr<Connection> openDamaged(const QString& path) {
+    auto connection = Connection::openFile(path, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
+    connection->exec(QStringLiteral("PRAGMA writable_schema = ON"));
     return connection;
 }
 
@@ -170,9 +189,15 @@ private:
 };
 
 DbError writeFailure(const QString& target, int error) {
-    return failure(error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE,
-                   QStringLiteral("Impossibile scrivere la copia \"%1\": %2")
-                       .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+    if (error == ENOSPC) {
+        return failure(
+            SQLITE_FULL,
+            QStringLiteral("Il disco di destinazione è pieno: la copia \"%1\" non è stata scritta. "
+                           "Liberare spazio o scegliere un'altra unità.")
+                .arg(target));
+    }
+    return failure(SQLITE_IOERR_WRITE, QStringLiteral("Impossibile scrivere la copia \"%1\": %2")
+                                           .arg(target, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void writeAll(const Descriptor& file, const QString& name, const char* bytes, qint64 size, qint64 at) {
@@ -260,9 +285,7 @@ public:
     explicit DamagedReader(QString path) : m_path(std::move(path)) {}
 
     Connection& connection() {
-        if (!m_connection || !m_connection->isOpen())
-            m_connection =
-                Connection::openFile(m_path, Connection::Access::ReadOnly, Connection::Reuse::Fresh);
+        if (!m_connection || !m_connection->isOpen()) m_connection = openDamaged(m_path);
         return *m_connection;
     }
     void spoilt() {
@@ -328,6 +351,19 @@ void copyRange(DamagedReader& damaged, Connection& fresh, const RowCopy& copy, q
     }
 }
 
+// The highest row number read in order from the start of a table before damage stops the reading.
+qint64 lastReadable(DamagedReader& damaged, const QString& table) {
+    qint64 last = 0;
+    try {
+        Statement rows = damaged.connection().statement(
+            QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(bracketed(table)));
+        while (rows.step()) last = rows.value(0).toLongLong();
+    } catch (const DbError&) {
+        damaged.spoilt();
+    }
+    return last;
+}
+
 TableRecovery recoverTable(DamagedReader& damaged, Connection& fresh, const QString& table,
                            const QStringList& indexes, qint64 lastCounter) {
     TableRecovery recovery{table};
@@ -346,9 +382,11 @@ TableRecovery recoverTable(DamagedReader& damaged, Connection& fresh, const QStr
                        static_cast<int>(columns.size()) + 1};
     const QVariant low = damaged.scalar(QStringLiteral("SELECT min(rowid) FROM %1").arg(bracketed(table)));
     const QVariant high = damaged.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(bracketed(table)));
-    // When the ends of the table cannot be read, the counter says how far its rows went.
+    // When the ends of the table cannot be read (a file cut short loses its last pages), the rows
+    // read in order up to the damage and the counter say how far its rows went.
     const qint64 first = low.isNull() ? 1 : low.toLongLong();
-    const qint64 last = high.isNull() ? lastCounter : std::max(high.toLongLong(), lastCounter);
+    const qint64 last =
+        std::max(high.isNull() ? lastReadable(damaged, table) : high.toLongLong(), lastCounter);
     for (qint64 from = first; from <= last; from += kRepairRange)
         copyRange(damaged, fresh, copy, from, std::min(last, from + kRepairRange - 1));
     Statement count = fresh.statement(QStringLiteral("SELECT count(*) FROM %1").arg(bracketed(table)));
@@ -376,8 +414,14 @@ QList<TableRecovery> rebuild(const QString& damagedPath, const QString& freshPat
     QHash<QString, qint64> lastCounters;
     schema::Identity identity;
     {
-        auto damaged = openForMaintenance(damagedPath);
+        auto damaged = openDamaged(damagedPath);
         identity = schema::identify(*damaged);
+        if (identity.applicationId != schema::kMainApplicationId &&
+            identity.applicationId != schema::kLogApplicationId) {
+            throw DbError(DbError::Kind::Damaged, DbError::DamagedNumber,
+                          QStringLiteral("nel file non è rimasto nessun dato leggibile. Rimettere al suo "
+                                         "posto l'ultimo backup."));
+        }
         objects = schemaObjects(*damaged);
         lastCounters = counters(*damaged);
         damaged->close();
@@ -428,6 +472,17 @@ QString unusedName(const QString& base) {
     return name;
 }
 
+// Gives a file or folder a name that nothing holds; false when the name is taken or the rename fails.
+bool renameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Network file systems take no flags: look first, then rename.
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    return !QFileInfo::exists(to) && std::rename(source.constData(), target.constData()) == 0;
+}
+
 }  // namespace
 
 void backupDatabase(const QString& source, const QString& target, const Progress& progress) {
@@ -435,21 +490,29 @@ void backupDatabase(const QString& source, const QString& target, const Progress
         throw failure(SQLITE_CANTOPEN,
                       QStringLiteral("Il file di destinazione \"%1\" esiste già.").arg(target));
     }
+    // The copy takes the target's name only once it is whole, checked and on the device: a copy
+    // cut short (a kill, a stick pulled out) is never found under the name a restore looks for.
+    const QString partial = target + QStringLiteral(".parziale");
+    removeWithJournal(partial);
     try {
         auto from = openForMaintenance(source);
         if (progress) progress(0, 0);
         {
             const ReadLock lock(*from);
             if (usesWriteAheadLog(*from))
-                copyThroughBackup(*from, target, progress);
+                copyThroughBackup(*from, partial, progress);
             else
-                copyAndCompare(source, target, progress);
+                copyAndCompare(source, partial, progress);
         }
         from->close();
+        requireReadableCopy(partial);
+        if (!renameWithoutReplacing(partial, target)) {
+            throw failure(SQLITE_CANTOPEN,
+                          QStringLiteral("Impossibile dare alla copia il nome \"%1\".").arg(target));
+        }
         syncToDevice(QFileInfo(target).absolutePath());
-        requireReadableCopy(target);
     } catch (const DbError&) {
-        removeWithJournal(target);
+        removeWithJournal(partial);
         throw;
     }
 }
@@ -476,6 +539,8 @@ void compactDatabase(const QString& source, const QString& target) {
 }
 
 void replaceDatabase(const QString& replacement, const QString& path) {
+    // The copy of the program that holds the archive goes on holding it under the new file.
+    ArchiveLock::Handover handover(path, replacement);
     // rename() swaps the name over in one step; removing the old file first would leave a moment
     // with no database at all.
     if (std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -483,16 +548,26 @@ void replaceDatabase(const QString& replacement, const QString& path) {
             SQLITE_CANTOPEN,
             QStringLiteral("Impossibile sostituire il database \"%1\" con \"%2\".").arg(path, replacement));
     }
+    handover.done();
     syncToDevice(QFileInfo(path).absolutePath());
 }
 
 RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
     RepairReport report;
+    // A file the engine cannot even open as a database of the program (cut short) goes straight
+    // to the rebuild.
+    bool unreadable = false;
     {
-        auto connection = openForMaintenance(path);
-        if (isIntact(*connection)) return report;
+        std::shared_ptr<Connection> connection;
+        try {
+            connection = openForMaintenance(path);
+        } catch (const DbError& error) {
+            if (error.kind() != DbError::Kind::Damaged) throw;
+            unreadable = true;
+        }
+        if (connection && isIntact(*connection)) return report;
         report.damagedCopy = unusedName(damagedCopy);
-        connection->close();
+        if (connection) connection->close();
     }
     // The damaged file is kept as it was found, before anything writes to it.
     if (!QFile::copy(path, report.damagedCopy)) {
@@ -501,7 +576,7 @@ RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
                                      "in \"%1\".")
                           .arg(report.damagedCopy));
     }
-    {
+    if (!unreadable) {
         auto connection = openForMaintenance(path);
         try {
             connection->exec(QStringLiteral("REINDEX"));
@@ -525,8 +600,7 @@ RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
         removeWithJournal(fresh);
         throw DbError(
             error.kind(), error.number(),
-            QStringLiteral("Impossibile riparare il database \"%1\": %2").arg(path, error.description()),
-            error.sqliteCode());
+            QStringLiteral("Impossibile riparare il database \"%1\": %2").arg(path, error.description()));
     }
     report.outcome = RepairReport::Outcome::Rebuilt;
     return report;
