@@ -462,6 +462,7 @@ void DocumentEditor::numberChanged() {
     // A new document renumbered, or given the first free number as it is stored: its lines go with it.
     if (m_sameDocument) {
         m_lines->follow(m_number->text());
+        CalcolaTotali();
         return;
     }
     Aggiornagrid();

@@ -307,14 +307,14 @@ INSTANTIATE_TEST_SUITE_P(EveryPathEveryState, InvoiceLeavePaths,
                          invoiceCaseName);
 
 // The registry editor's record, left by the registry search's pick, by "Nuova Anagrafica" of an
-// invoice, by closing: a customer whose name was cleared is never written, a new record nobody
-// filled leaves nothing.
-enum class RegistryState { ClearedName, UntouchedNew };
+// invoice, by closing: a customer whose name was cleared or replaced by spaces is never written, a
+// new record nobody filled leaves nothing.
+enum class RegistryState { ClearedName, SpacesName, UntouchedNew };
 enum class RegistryPath { Pick, NewCustomerFromInvoice, Close, Esci };
 
 std::string registryCaseName(const ::testing::TestParamInfo<std::tuple<RegistryPath, RegistryState>>& info) {
     static const char* const paths[] = {"Pick", "NewCustomerFromInvoice", "Close", "Esci"};
-    static const char* const states[] = {"ClearedName", "UntouchedNew"};
+    static const char* const states[] = {"ClearedName", "SpacesName", "UntouchedNew"};
     return std::string(paths[int(std::get<0>(info.param))]) + "_" + states[int(std::get<1>(info.param))];
 }
 
@@ -327,10 +327,12 @@ TEST_P(RegistryLeavePaths, NothingIsWrittenUnasked) {
     auto* registry = qobject_cast<registry::frmAnagrafica*>(screens.open("frmAnagrafica"));
     ASSERT_TRUE(registry);
     QPointer<registry::frmAnagrafica> alive(registry);
-    if (state == RegistryState::ClearedName)
-        typeInto(registry->findChild<QWidget*>("txtFields(1)"), "");
-    else
+    ASSERT_TRUE(registry->showCustomer(verdi.toLongLong()));
+    if (state == RegistryState::UntouchedNew)
         registry->Toolbar_Buttonclick(skin::RecordScreen::New);
+    else
+        typeInto(registry->findChild<QWidget*>("txtFields(1)"),
+                 state == RegistryState::SpacesName ? "   " : "");
     ASSERT_NE(registry->editMode(), data::EditMode::None);
     dialogs.clear();
     dialogs.answer(platform::Answer::Yes);
@@ -342,11 +344,11 @@ TEST_P(RegistryLeavePaths, NothingIsWrittenUnasked) {
             search->TrovaAnagrafica();
             int row = -1;
             for (int r = 0; r < search->results().rowCount(); ++r)
-                if (search->results().text(r, 1) == "Verdi Costruzioni") row = r;
+                if (search->results().text(r, 1) == "Rossi S.r.l.") row = r;
             ASSERT_GE(row, 0);
             doubleClick(search->list(), row);
             ASSERT_TRUE(alive);
-            EXPECT_EQ(registry->findChild<QLineEdit*>("txtFields(0)")->text(), verdi.toString());
+            EXPECT_EQ(registry->findChild<QLineEdit*>("txtFields(0)")->text(), rossi.toString());
             break;
         }
         case RegistryPath::NewCustomerFromInvoice:
@@ -363,24 +365,25 @@ TEST_P(RegistryLeavePaths, NothingIsWrittenUnasked) {
             break;
     }
     EXPECT_EQ(count("select count(*) from Anagrafica where anag_Contatore = ? and anag_Denominazione = "
-                    "'Rossi S.r.l.'",
-                    {rossi}),
+                    "'Verdi Costruzioni'",
+                    {verdi}),
               1);
     EXPECT_EQ(count("select count(*) from Anagrafica"), customers);
     dialogs.answer(platform::Answer::Yes);
     area.closeAllSubWindows();
     EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_EQ(count("select count(*) from Anagrafica"), customers);
-    EXPECT_EQ(
-        count("select count(*) from Anagrafica where anag_Denominazione is null or anag_Denominazione = ''"),
-        0);
+    EXPECT_EQ(count("select count(*) from Anagrafica where anag_Denominazione is null or "
+                    "trim(anag_Denominazione) = ''"),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPathEveryState, RegistryLeavePaths,
     ::testing::Combine(::testing::Values(RegistryPath::Pick, RegistryPath::NewCustomerFromInvoice,
                                          RegistryPath::Close, RegistryPath::Esci),
-                       ::testing::Values(RegistryState::ClearedName, RegistryState::UntouchedNew)),
+                       ::testing::Values(RegistryState::ClearedName, RegistryState::SpacesName,
+                                         RegistryState::UntouchedNew)),
     registryCaseName);
 
 // Asked No, every path keeps the user on the refused invoice, and nothing is written.
