@@ -26,6 +26,8 @@ namespace skin {
 namespace {
 
 const QString kDiscardQuestion = QStringLiteral("Annullare le modifiche e proseguire?");
+const QString kCloseUnsaved =
+    QStringLiteral("Le modifiche non sono state salvate. Chiudere comunque la finestra annullandole?");
 
 // Tooltips and keys of the nine actions; Delete keeps to the mouse, and asks first.
 struct ActionKey {
@@ -213,8 +215,10 @@ data::DataSource::LeaveAnswer RecordScreen::answerLeave() {
     }
     // The record may be stored: a new one first, as Save writes it, then what belongs to it.
     diagnostics::Trap trap{m_texts.toolbarRoutine};
+    m_leaveFailed = true;
     if (adding && !writeNewRecord(trap)) return Answer::Stay;
     if (!commitPending()) return Answer::Stay;
+    m_leaveFailed = false;
     return Answer::Proceed;
 }
 
@@ -388,7 +392,21 @@ void RecordScreen::closeEvent(QCloseEvent* event) {
         // The record is left through the guard, as on any move; a write that failed or a user who
         // stays keeps the screen open.
         bool closed = false;
-        trap.step([&] { closed = m_datPrimaryRs->close(); });
+        m_leaveFailed = false;
+        if (!trap.step([&] { closed = m_datPrimaryRs->close(); })) m_leaveFailed = true;
+        // What cannot be written (a full disk, a read-only archive) must not keep the screen, and
+        // the program, open for ever: the user may close it and drop the changes.
+        if (!closed && m_leaveFailed &&
+            platform::dialogs().message(kCloseUnsaved, platform::appState().TitoloApplicazione,
+                                        platform::Icon::Warning,
+                                        platform::Buttons::YesNo) == platform::Answer::Yes) {
+            discardPending();
+            if (editMode() == data::EditMode::Adding) trap.step([&] { discardNewRecord(); });
+            trap.step([&] {
+                if (editMode() != data::EditMode::None) m_datPrimaryRs->cancel();
+                closed = m_datPrimaryRs->close();
+            });
+        }
         if (!closed) {
             event->ignore();
             return;

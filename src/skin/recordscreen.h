@@ -147,7 +147,8 @@ private:
     ImageToolbar* m_toolbar = nullptr;
     QLineEdit* m_txtToolBar = nullptr;
     QPointer<QMdiSubWindow> m_window;
-    bool m_unreadable = false;  // the records could not be read: the screen closes without asking
+    bool m_unreadable = false;   // the records could not be read: the screen closes without asking
+    bool m_leaveFailed = false;  // the last leave stopped because a write failed, not by the user's choice
 };
 
 }  // namespace skin

@@ -14,6 +14,7 @@
 #include "ui/resultlistmodel.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -418,6 +419,43 @@ TEST_F(LeaveFixture, AnsweringNoKeepsTheRefusedInvoiceOnEveryPath) {
         EXPECT_EQ(count("select count(*) from Fattura where fat_Data is null"), 0);
     }
     dialogs.answer(platform::Answer::Yes);
+}
+
+}  // namespace
+
+namespace {
+
+// A record that cannot be written (the archive refuses it) does not keep its screen, and the
+// program, open for ever: closing reports the failure and offers to drop the changes.
+TEST_F(LeaveFixture, ARecordThatCannotBeWrittenMayBeDroppedOnClosing) {
+    open();
+    click(DocumentEditor::Next);
+    ASSERT_EQ(text("txtFields(0)"), "05-00002");
+    db->execute(
+        "create trigger no_paid before update of fat_Pagato on Fattura begin select raise(abort, "
+        "'rifiutato'); "
+        "end");
+    widget<QCheckBox>("chkPagata")->click();
+    ASSERT_EQ(m_editor->editMode(), data::EditMode::Editing);
+    const QString question =
+        "Le modifiche non sono state salvate. Chiudere comunque la finestra annullandole?";
+
+    dialogs.clear();
+    dialogs.answer(platform::Answer::Ok);  // the failure
+    dialogs.answer(platform::Answer::No);
+    m_editor->parentWidget()->close();
+    ASSERT_TRUE(m_editor);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().front().title, "Errore");
+    EXPECT_EQ(dialogs.last().text, question);
+
+    dialogs.answer(platform::Answer::Ok);
+    dialogs.answer(platform::Answer::Yes);
+    m_editor->parentWidget()->close();
+    QTRY_VERIFY(!m_editor);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(dialogs.last().text, question);
+    EXPECT_EQ(count("select count(*) from Fattura where fat_Numero = '05-00002' and fat_Pagato <> 0"), 0);
 }
 
 }  // namespace
