@@ -520,7 +520,13 @@ void DocumentEditor::discardPending() {
 
 bool DocumentEditor::storeHeaderFirst(const QString& number) {
     // Only the new document on screen is stored here; a line of any other unstored number waits.
-    if (editMode() != data::EditMode::Adding || number != m_number->text()) return false;
+    if (number != m_number->text()) return false;
+    if (editMode() != data::EditMode::Adding) {
+        // Its header has gone from the archive (deleted elsewhere): the line has nowhere to go.
+        tell(QStringLiteral("Il documento %1 non è più in archivio: la riga non può essere salvata.")
+                 .arg(number));
+        return false;
+    }
     if (!VerificaCampiObbligatori()) return false;
     diagnostics::Trap trap{m_kind.routineLabel(routine::toolbar)};
     const QScopedValueRollback sameDocument(m_sameDocument, true);

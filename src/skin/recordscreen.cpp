@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace skin {
@@ -197,7 +198,7 @@ bool RecordScreen::VerificaCampiObbligatori() {
 
 data::DataSource::LeaveAnswer RecordScreen::answerLeave() {
     using Answer = data::DataSource::LeaveAnswer;
-    if (m_unreadable || !m_datPrimaryRs->recordset()) return Answer::Discard;
+    if (m_unreadable || m_dropping || !m_datPrimaryRs->recordset()) return Answer::Discard;
     const data::EditMode mode = editMode();
     const bool adding = mode == data::EditMode::Adding;
     if (adding && !worthKeeping() && !hasPendingBeside()) {
@@ -402,10 +403,9 @@ void RecordScreen::closeEvent(QCloseEvent* event) {
                                         platform::Buttons::YesNo) == platform::Answer::Yes) {
             discardPending();
             if (editMode() == data::EditMode::Adding) trap.step([&] { discardNewRecord(); });
-            trap.step([&] {
-                if (editMode() != data::EditMode::None) m_datPrimaryRs->cancel();
-                closed = m_datPrimaryRs->close();
-            });
+            // Nothing is written on the way out: the guard drops whatever is still pending.
+            const QScopedValueRollback dropping(m_dropping, true);
+            trap.step([&] { closed = m_datPrimaryRs->close(); });
         }
         if (!closed) {
             event->ignore();

@@ -148,6 +148,7 @@ private:
     QLineEdit* m_txtToolBar = nullptr;
     QPointer<QMdiSubWindow> m_window;
     bool m_unreadable = false;   // the records could not be read: the screen closes without asking
+    bool m_dropping = false;     // the user agreed to drop what could not be written
     bool m_leaveFailed = false;  // the last leave stopped because a write failed, not by the user's choice
 };
 

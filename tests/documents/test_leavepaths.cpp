@@ -459,3 +459,29 @@ TEST_F(LeaveFixture, ARecordThatCannotBeWrittenMayBeDroppedOnClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line is stored only under a header the archive holds: one typed into a document that another
+// copy of the program deleted meanwhile stays with the user, with a message.
+TEST_F(LeaveFixture, ALineOfADocumentDeletedElsewhereIsNotStored) {
+    open();
+    click(DocumentEditor::Next);
+    typeLine();
+    db->execute("delete from Fattura where fat_Numero = '05-00002'");
+    dialogs.clear();
+    EXPECT_FALSE(grid()->commitRow());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Il documento 05-00002 non è più in archivio: la riga non può essere salvata."});
+    EXPECT_EQ(headerlessLines(), 0);
+    // Escape drops the line; the screen closes once the user agrees to drop what cannot be written.
+    grid()->cancelRow();
+    dialogs.clear();
+    dialogs.answer(platform::Answer::Ok);
+    dialogs.answer(platform::Answer::Yes);
+    area.closeAllSubWindows();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(headerlessLines(), 0);
+}
+
+}  // namespace
