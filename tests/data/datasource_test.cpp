@@ -43,7 +43,7 @@ protected:
         m_source.setRecordSource(QStringLiteral("select * from Anagrafica order by anag_Contatore"));
         m_source.addBinding(&m_name);
         m_source.addBinding(&m_note);
-        // The screen's part: write what is pending, and count the questions.
+        // The screen's role: write what is pending, and count the questions.
         m_source.setLeaveGuard([this] {
             ++m_asked;
             return m_answer;
