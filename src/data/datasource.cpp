@@ -4,6 +4,7 @@
 #include "data/fieldbinding.h"
 #include "data/recordset.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace data {
@@ -42,14 +43,17 @@ void DataSource::run(Step step) {
     emitModeIfChanged(before);
 }
 
-// Leaves the current record (writing what is pending), takes the step and shows where it led.
+// Leaves the current record through the gate, takes the step and shows where it led.
 template <typename Step>
-void DataSource::move(Step step) {
+bool DataSource::move(Step step) {
+    bool moved = false;
     run([&] {
-        leaveRecord();
+        if (!leaveRecord()) return;
         step(openRecordset());
         showCurrent();
+        moved = true;
     });
+    return moved;
 }
 
 void DataSource::emitModeIfChanged(EditMode before) {
@@ -79,19 +83,68 @@ void DataSource::writeBindings() {
     for (FieldBinding* binding : changed) binding->clearChanged();
 }
 
-void DataSource::leaveRecord() {
-    if (!m_recordset) return;
+bool DataSource::untouchedAddition() const {
+    return m_recordset && m_recordset->editMode() == EditMode::Adding && !m_recordset->hasChanges() &&
+           std::none_of(m_bindings.begin(), m_bindings.end(),
+                        [](FieldBinding* binding) { return binding->isChanged(); });
+}
+
+bool DataSource::hasPendingChanges() const {
+    if (!m_recordset) return false;
+    if (m_recordset->editMode() != EditMode::None) return true;
+    return std::any_of(m_bindings.begin(), m_bindings.end(),
+                       [](FieldBinding* binding) { return binding->isChanged(); });
+}
+
+void DataSource::setLeaveGuard(LeaveGuard guard) {
+    m_leaveGuard = std::move(guard);
+}
+
+// The gate: true when the record may be left, with what was pending written or dropped.
+bool DataSource::leaveRecord() {
+    if (!m_recordset) return true;
     Q_EMIT aboutToLeaveRecord();
-    const bool untouchedAddition = m_recordset->editMode() == EditMode::Adding &&
-                                   !m_recordset->hasChanges() &&
-                                   std::none_of(m_bindings.begin(), m_bindings.end(),
-                                                [](FieldBinding* binding) { return binding->isChanged(); });
-    // A new record nobody filled in is not worth a row.
-    if (untouchedAddition) {
+    // A new record nobody filled in is not worth a row, nor a question.
+    if (untouchedAddition()) {
         m_recordset->cancelUpdate();
-        return;
+        return true;
     }
-    writeBindings();
+    // A guard that moves the source itself has given its answer already.
+    LeaveAnswer answer = LeaveAnswer::Proceed;
+    if (m_leaveGuard && !m_askingGuard) {
+        const QScopedValueRollback asking(m_askingGuard, true);
+        answer = m_leaveGuard();
+    } else if (!m_askingGuard && hasPendingChanges()) {
+        throw DbError(DbError::Kind::Other, PendingNotAnswered,
+                      QStringLiteral("Il record corrente ha modifiche non salvate: nessuno ha deciso se "
+                                     "salvarle o annullarle."));
+    }
+    if (!m_recordset) return false;
+    switch (answer) {
+        case LeaveAnswer::Stay:
+            return false;
+        case LeaveAnswer::Discard:
+            if (m_recordset->editMode() != EditMode::None) m_recordset->cancelUpdate();
+            for (FieldBinding* binding : m_bindings) binding->clearChanged();
+            return true;
+        case LeaveAnswer::Proceed:
+            if (untouchedAddition())
+                m_recordset->cancelUpdate();
+            else
+                writeBindings();
+            return true;
+    }
+    return true;
+}
+
+bool DataSource::leaveCurrentRecord() {
+    bool left = false;
+    run([&] {
+        left = leaveRecord();
+        // What was written or dropped shows as it now stands.
+        if (left) showCurrent();
+    });
+    return left;
 }
 
 void DataSource::showCurrent() {
@@ -104,25 +157,31 @@ void DataSource::showCurrent() {
     Q_EMIT currentChanged();
 }
 
-void DataSource::refresh() {
+bool DataSource::refresh() {
+    bool done = false;
     run([&] {
-        leaveRecord();
+        if (!leaveRecord()) return;
         m_recordset.reset();
         m_database.reset();
         m_database =
             m_databaseName.isEmpty() ? openMainDatabase() : Database::open(m_databaseName, m_connect);
         m_recordset = m_database->openRecordset(m_recordSource, m_parameters);
         showCurrent();
+        done = true;
     });
+    return done;
 }
 
-void DataSource::close() {
+bool DataSource::close() {
+    bool done = false;
     run([&] {
-        leaveRecord();
+        if (!leaveRecord()) return;
         m_recordset.reset();
         m_database.reset();
         showCurrent();
+        done = true;
     });
+    return done;
 }
 
 void DataSource::addBinding(FieldBinding* binding) {
@@ -142,38 +201,38 @@ void DataSource::updateRecord() {
     });
 }
 
-void DataSource::moveFirst() {
-    move([](Recordset& recordset) { recordset.moveFirst(); });
+bool DataSource::moveFirst() {
+    return move([](Recordset& recordset) { recordset.moveFirst(); });
 }
 
-void DataSource::moveLast() {
-    move([](Recordset& recordset) { recordset.moveLast(); });
+bool DataSource::moveLast() {
+    return move([](Recordset& recordset) { recordset.moveLast(); });
 }
 
-void DataSource::moveNext() {
-    move([](Recordset& recordset) { recordset.moveNext(); });
+bool DataSource::moveNext() {
+    return move([](Recordset& recordset) { recordset.moveNext(); });
 }
 
-void DataSource::movePrevious() {
-    move([](Recordset& recordset) { recordset.movePrevious(); });
+bool DataSource::movePrevious() {
+    return move([](Recordset& recordset) { recordset.movePrevious(); });
 }
 
-void DataSource::moveTo(int position) {
-    move([position](Recordset& recordset) { recordset.moveTo(position); });
+bool DataSource::moveTo(int position) {
+    return move([position](Recordset& recordset) { recordset.moveTo(position); });
 }
 
 bool DataSource::findFirst(const QString& criteria, const QVariantList& params) {
     bool found = false;
     run([&] {
-        leaveRecord();
+        if (!leaveRecord()) return;
         found = openRecordset().findFirst(criteria, params);
         if (found) showCurrent();
     });
     return found;
 }
 
-void DataSource::addNew() {
-    move([](Recordset& recordset) { recordset.addNew(); });
+bool DataSource::addNew() {
+    return move([](Recordset& recordset) { recordset.addNew(); });
 }
 
 void DataSource::edit() {

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -151,6 +152,7 @@ void DocumentEditor::buildScreen() {
 
     auto* grid = new ui::DataGrid(body());
     m_lines = new LineGrid(m_kind, grid, this);
+    m_lines->setHeaderFirst([this](const QString& number) { return storeHeaderFirst(number); });
     grid->setErrorHandler([this](const data::DbError& error) {
         diagnostics::Trap{m_kind.routineLabel(routine::TDBG1BeforeUpdate)}.fail(error);
     });
@@ -473,6 +475,12 @@ void DocumentEditor::Aggiornagrid() {
 
 void DocumentEditor::numberChanged() {
     if (editMode() == data::EditMode::Adding) m_newNumber = m_number->text();
+    // A new document renumbered, or given the first free number as it is stored: its lines go with it.
+    if (m_sameDocument) {
+        m_lines->follow(m_number->text());
+        CalcolaTotali();
+        return;
+    }
     Aggiornagrid();
     // A new document's totals follow the lines just loaded, also when its number has none; a stored
     // one's are shown with the record.
@@ -555,6 +563,29 @@ bool DocumentEditor::commitPending() {
     return m_lines->grid()->commitRow();
 }
 
+bool DocumentEditor::hasPendingBeside() const {
+    return m_lines->grid()->editMode() != data::EditMode::None;
+}
+
+void DocumentEditor::discardPending() {
+    m_lines->grid()->cancelRow();
+}
+
+bool DocumentEditor::storeHeaderFirst(const QString& number) {
+    // Only the new document on screen is stored here; a line of any other unstored number waits.
+    if (number != m_number->text()) return false;
+    if (editMode() != data::EditMode::Adding) {
+        // Its header has gone from the archive (deleted elsewhere): the line has nowhere to go.
+        tell(QStringLiteral("Il documento %1 non è più in archivio: la riga non può essere salvata.")
+                 .arg(number));
+        return false;
+    }
+    if (!VerificaCampiObbligatori()) return false;
+    diagnostics::Trap trap{m_kind.routineLabel(routine::toolbar)};
+    const QScopedValueRollback sameDocument(m_sameDocument, true);
+    return writeNewRecord(trap);
+}
+
 void DocumentEditor::discardNewRecord() {
     // The lines typed for a document that is not kept go with it.
     CancellaDettagli(*datPrimaryRs().database(), m_kind, m_number->text());
@@ -582,6 +613,8 @@ void DocumentEditor::openSearch() {
     const QString searchScreen = m_kind.searchScreen;
     const bool toCorner = m_kind.searchMovedToCorner;
     ui::Screens::close(this);
+    // The user stayed on the document (or what was pending could not be written).
+    if (isVisible()) return;
     diagnostics::Trap trap{m_kind.routineLabel(routine::toolbar)};
     trap.step([&] {
         ui::WaitCursor wait;
@@ -617,6 +650,7 @@ bool DocumentEditor::writeNewRecord(diagnostics::Trap& trap) {
                                         platform::Icon::Warning,
                                         platform::Buttons::YesNo) != platform::Answer::Yes)
             return false;
+        const QScopedValueRollback sameDocument(m_sameDocument, true);
         m_number->setValueByCode(next);
     }
 }
@@ -638,7 +672,9 @@ void DocumentEditor::printRecord(diagnostics::Trap& trap) {
 
 void DocumentEditor::cmdCambiaNumero_Click() {
     const std::optional<QVariant> number = renumber(m_kind, editMode() == data::EditMode::Adding);
-    if (number) m_number->setValueByCode(*number);
+    if (!number) return;
+    const QScopedValueRollback sameDocument(m_sameDocument, editMode() == data::EditMode::Adding);
+    m_number->setValueByCode(*number);
 }
 
 void DocumentEditor::cmdEsporta_Click() {
@@ -646,14 +682,13 @@ void DocumentEditor::cmdEsporta_Click() {
 }
 
 void DocumentEditor::cmdImporta_Click() {
+    // The document on screen is left first, as by a move: written, discarded after the question,
+    // or kept, and then nothing is imported.
+    if (!mayLeaveRecord()) return;
     if (!exchange::cmdImporta(m_kind)) return;
     diagnostics::Trap trap{m_kind.routineLabel(QStringLiteral("cmdImporta_Click"))};
     trap.step([&] {
-        // A new document never written gives way to the imported one: it would otherwise be
-        // written now, perhaps under the very number just imported.
-        if (editMode() == data::EditMode::Adding) datPrimaryRs().cancel();
-        datPrimaryRs().refresh();
-        datPrimaryRs().moveLast();
+        if (datPrimaryRs().refresh()) datPrimaryRs().moveLast();
     });
 }
 

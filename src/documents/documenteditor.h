@@ -73,6 +73,8 @@ protected:
     void printRecord(diagnostics::Trap& trap) override;
     QString positionText(int position, int count) const override;
     bool commitPending() override;
+    bool hasPendingBeside() const override;
+    void discardPending() override;
     void discardNewRecord() override;
     bool writeNewRecord(diagnostics::Trap& trap) override;
     void recordShown() override;
@@ -91,6 +93,9 @@ private:
 
     void numberChanged();
     void newRecordLeft(data::EditMode mode);
+    // Stores the new document on screen before its first line, as Save would; false when it may
+    // not be stored (the user has been told) or the number is another document's.
+    bool storeHeaderFirst(const QString& number);
     void customerCodeChanged();
     void paidBoxClicked(bool checked);
 
@@ -114,7 +119,8 @@ private:
     QList<ui::BoundLineEdit*> m_extraFields;  // the kind's own fields, in its order
     QList<QObject*> m_dateFields;             // checked as dates when left
     bool m_blnRichiamata = false;
-    QString m_newNumber;  // the number of the new document shown, until it is written or dropped
+    QString m_newNumber;          // the number of the new document shown, until it is written or dropped
+    bool m_sameDocument = false;  // the number changes, the document shown does not
 };
 
 }  // namespace documents

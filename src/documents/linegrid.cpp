@@ -11,6 +11,8 @@
 #include "documents/linecells.h"
 #include "documents/linerules.h"
 #include "documents/numbertext.h"
+#include "platform/appstate.h"
+#include "platform/dialogs.h"
 #include "ui/datagrid.h"
 #include "ui/picklist.h"
 
@@ -103,11 +105,43 @@ void LineGrid::Aggiornagrid(const QString& number) {
     // A document without a number yet (a new record before New has numbered it) has no lines.
     if (number.trimmed().isEmpty()) return;
     diagnostics::Trap trap{m_kind.routineLabel(routine::Aggiornagrid)};
+    if (number != m_number && m_grid->editMode() != data::EditMode::None && !m_grid->commitRow()) {
+        // Its document cannot take it now: it is not written under the other one either.
+        m_grid->cancelRow();
+        platform::dialogs().message(
+            QStringLiteral("La riga in corso di inserimento nel documento %1 non è stata salvata.")
+                .arg(m_number),
+            platform::appState().TitoloApplicazione, platform::Icon::Warning);
+    }
     trap.step([&] {
         m_grid->setRecordSource(m_kind.linesStatement(), {storedNumber(m_kind, number)});
         m_number = number;
     });
     trap.step([&] { m_grid->refresh(); });
+}
+
+void LineGrid::follow(const QString& number) {
+    if (number.trimmed().isEmpty()) return;
+    diagnostics::Trap trap{m_kind.routineLabel(routine::Aggiornagrid)};
+    trap.step([&] {
+        m_grid->setRecordSource(m_kind.linesStatement(), {storedNumber(m_kind, number)});
+        m_number = number;
+    });
+    // With nothing typed yet the grid reads the number's lines; a line being typed stays as it is.
+    if (m_grid->editMode() == data::EditMode::None) trap.step([&] { m_grid->refresh(); });
+}
+
+void LineGrid::setHeaderFirst(std::function<bool(const QString&)> storeHeader) {
+    m_headerFirst = std::move(storeHeader);
+}
+
+bool LineGrid::headerStored(const QString& number) const {
+    const auto database = openMainDatabase();
+    return database
+               ->scalar(QStringLiteral("select count(*) from [%1] where [%2] = ?")
+                            .arg(m_kind.headerTable, m_kind.header.number),
+                        {storedNumber(m_kind, number)})
+               .toInt() > 0;
 }
 
 void LineGrid::loadVatList() {
@@ -142,6 +176,16 @@ void LineGrid::beforeUpdate(bool& cancel) {
     // A line whose amount with VAT could not be worked out, or with a cell out of bounds, stays
     // with the user, unstored.
     diagnostics::Trap trap{m_kind.routineLabel(routine::TDBG1BeforeUpdate)};
+    // No line without its header: a new document's header is stored first, or the line waits.
+    bool headerReady = false;
+    if (!trap.step([&] { headerReady = headerStored(m_number); })) {
+        cancel = true;
+        return;
+    }
+    if (!headerReady && !(m_headerFirst && m_headerFirst(m_number))) {
+        cancel = true;
+        return;
+    }
     GridLine line(m_kind, *m_grid);
     bool storable = false;
     cancel = !trap.step([&] {

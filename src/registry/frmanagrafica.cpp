@@ -371,6 +371,12 @@ void frmAnagrafica::ApriRicercaAnagrafica() {
 void frmAnagrafica::extraAction(int index, diagnostics::Trap& trap) {
     // The patch covers the button unless an invoice asked for this customer.
     if (index == HandBack && !m_framePecetta->isVisible()) {
+        // The customer handed back is a stored one: a new or changed record is written first, as
+        // Save writes it, so that the invoice receives its code.
+        if (editMode() != data::EditMode::None) {
+            if (!VerificaCampiObbligatori()) return;
+            if (!trap.step([&] { datPrimaryRs().updateRecord(); })) return;
+        }
         handBack(trap);
         ui::Screens::close(this);
     }
@@ -383,6 +389,8 @@ void frmAnagrafica::startNewRecord(diagnostics::Trap& trap) {
 
 void frmAnagrafica::openSearch() {
     ui::Screens::close(this);
+    // The user stayed on the record.
+    if (isVisible()) return;
     ApriRicercaAnagrafica();
 }
 

@@ -185,14 +185,25 @@ void DocumentSearch::apriDocumento(int row) {
     });
     if (!editor) return;
     bool found = false;
+    bool left = true;
     trap.step([&] {
         auto* records = editor->findChild<data::DataSource*>(QStringLiteral("datPrimaryRs"));
         if (!records)
             throw platform::Error(kCannotLoad, QStringLiteral("Archivio della maschera non disponibile"));
+        // The document the editor shows is left through its screen's guard first: written,
+        // discarded after the question, or kept, and then the editor stays on it.
+        left = false;
+        left = records->leaveCurrentRecord();
+        if (!left) return;
         const QVariant key =
             m_kind.numberMatch() == NumberMatch::Whole ? leadingValue(number) : QVariant(number);
         found = records->findFirst(QStringLiteral("fat_Numero = ?"), {key});
     });
+    if (!left) {
+        ui::CursoreNormale();
+        screens->open(m_kind.editor());
+        return;
+    }
     if (!found) {
         platform::dialogs().message(m_kind.editorNotFound, platform::appState().TitoloApplicazione,
                                     platform::Icon::Warning);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace skin {
@@ -26,6 +27,8 @@ namespace skin {
 namespace {
 
 const QString kDiscardQuestion = QStringLiteral("Annullare le modifiche e proseguire?");
+const QString kCloseUnsaved =
+    QStringLiteral("Le modifiche non sono state salvate. Chiudere comunque la finestra annullandole?");
 
 // Tooltips and keys of the nine actions; Delete keeps to the mouse, and asks first.
 struct ActionKey {
@@ -91,6 +94,8 @@ RecordScreen::RecordScreen(const QString& name, const QString& caption, const Te
     m_datPrimaryRs->setObjectName(QStringLiteral("datPrimaryRs"));
     connect(m_datPrimaryRs, &data::DataSource::currentChanged, this, &RecordScreen::showPosition);
     connect(m_datPrimaryRs, &data::DataSource::editModeChanged, this, &RecordScreen::showPosition);
+    // Whoever moves the source, this screen decides what becomes of the record it leaves.
+    m_datPrimaryRs->setLeaveGuard([this] { return answerLeave(); });
     new ActionKeys(this);
 }
 
@@ -191,22 +196,38 @@ bool RecordScreen::VerificaCampiObbligatori() {
     return false;
 }
 
-bool RecordScreen::mayLeaveRecord() {
-    if (!m_datPrimaryRs->recordset() || editMode() == data::EditMode::None) return true;
-    const bool adding = editMode() == data::EditMode::Adding;
-    if (adding && !worthKeeping()) {
+data::DataSource::LeaveAnswer RecordScreen::answerLeave() {
+    using Answer = data::DataSource::LeaveAnswer;
+    if (m_unreadable || m_dropping || !m_datPrimaryRs->recordset()) return Answer::Discard;
+    const data::EditMode mode = editMode();
+    const bool adding = mode == data::EditMode::Adding;
+    if (adding && !worthKeeping() && !hasPendingBeside()) {
         discardNewRecord();
-        m_datPrimaryRs->cancel();
-        return true;
+        return Answer::Discard;
     }
-    if (requiredFieldsFilled()) return true;
-    const platform::Answer answer = platform::dialogs().message(
-        requiredFieldsMessage() + QStringLiteral("\r\n") + kDiscardQuestion,
-        platform::appState().TitoloApplicazione, platform::Icon::Warning, platform::Buttons::YesNo);
-    if (answer != platform::Answer::Yes) return false;
-    if (adding) discardNewRecord();
-    m_datPrimaryRs->cancel();
-    return true;
+    if (mode != data::EditMode::None && !requiredFieldsFilled()) {
+        const platform::Answer answer = platform::dialogs().message(
+            requiredFieldsMessage() + QStringLiteral("\r\n") + kDiscardQuestion,
+            platform::appState().TitoloApplicazione, platform::Icon::Warning, platform::Buttons::YesNo);
+        if (answer != platform::Answer::Yes) return Answer::Stay;
+        discardPending();
+        if (adding) discardNewRecord();
+        return Answer::Discard;
+    }
+    // The record may be stored: a new one first, as Save writes it, then what belongs to it.
+    diagnostics::Trap trap{m_texts.toolbarRoutine};
+    m_leaveFailed = true;
+    if (adding && !writeNewRecord(trap)) return Answer::Stay;
+    if (!commitPending()) return Answer::Stay;
+    m_leaveFailed = false;
+    return Answer::Proceed;
+}
+
+bool RecordScreen::mayLeaveRecord() {
+    bool left = false;
+    diagnostics::Trap trap{m_texts.toolbarRoutine};
+    trap.step([&] { left = m_datPrimaryRs->leaveCurrentRecord(); });
+    return left;
 }
 
 void RecordScreen::runAction(int index) {
@@ -214,8 +235,10 @@ void RecordScreen::runAction(int index) {
     diagnostics::Trap trap{m_texts.toolbarRoutine};
     if (!m_datPrimaryRs->recordset()) return;
     // What is typed beside the record belongs to it, whatever the action does next; a line that
-    // could not be written stops the action, so that nothing is confirmed over it.
-    if (!commitPending()) return;
+    // could not be written stops the action, so that nothing is confirmed over it. The moves leave
+    // the record through the guard, which asks about the line together with the record.
+    const bool leaves = index >= First && index <= Last;
+    if (!leaves && !commitPending()) return;
     switch (index) {
         case New:
             newRecord(trap);
@@ -339,6 +362,7 @@ void RecordScreen::print(diagnostics::Trap& trap) {
 }
 
 void RecordScreen::move(diagnostics::Trap& trap, int button) {
+    // The record is left through the guard first, so that the move starts from what is stored.
     if (!mayLeaveRecord()) return;
     trap.step([&] {
         data::DataSource& rs = *m_datPrimaryRs;
@@ -366,14 +390,27 @@ void RecordScreen::move(diagnostics::Trap& trap, int button) {
 void RecordScreen::closeEvent(QCloseEvent* event) {
     if (!m_unreadable) {
         diagnostics::Trap trap{m_texts.unloadRoutine};
-        // A changed record is written as the screen closes, as on any move, when it may be.
-        bool pendingWritten = true;
-        trap.step([&] { pendingWritten = commitPending(); });
-        if (!pendingWritten || !mayLeaveRecord()) {
+        // The record is left through the guard, as on any move; a write that failed or a user who
+        // stays keeps the screen open.
+        bool closed = false;
+        m_leaveFailed = false;
+        if (!trap.step([&] { closed = m_datPrimaryRs->close(); })) m_leaveFailed = true;
+        // What cannot be written (a full disk, a read-only archive) must not keep the screen, and
+        // the program, open for ever: the user may close it and drop the changes.
+        if (!closed && m_leaveFailed &&
+            platform::dialogs().message(kCloseUnsaved, platform::appState().TitoloApplicazione,
+                                        platform::Icon::Warning,
+                                        platform::Buttons::YesNo) == platform::Answer::Yes) {
+            discardPending();
+            if (editMode() == data::EditMode::Adding) trap.step([&] { discardNewRecord(); });
+            // Nothing is written on the way out: the guard drops whatever is still pending.
+            const QScopedValueRollback dropping(m_dropping, true);
+            trap.step([&] { closed = m_datPrimaryRs->close(); });
+        }
+        if (!closed) {
             event->ignore();
             return;
         }
-        trap.step([&] { m_datPrimaryRs->close(); });
     }
     ui::CursoreNormale();
     SkinnedScreen::closeEvent(event);

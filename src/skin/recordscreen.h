@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/datasource.h"
 #include "data/editmode.h"
 #include "skin/skinnedscreen.h"
 
@@ -11,7 +12,6 @@ class QMdiSubWindow;
 
 namespace data {
 class Database;
-class DataSource;
 }  // namespace data
 
 namespace diagnostics {
@@ -26,10 +26,13 @@ class ImageToolbar;
 // with the image toolbar of new, search, save, delete, print and the four moves: the invoice
 // editor, the registry editor and every editor after them. The protocol is written here once:
 // the toolbar's dispatch under one failure trap, the refusals while the record is changed, save
-// and delete, the moves, the position text, the keys and tooltips of the actions, and what
-// happens to a changed record that is left (a move or the closing of the screen): it is written
-// only when it passes the same required-field check as Save; otherwise the user chooses between
-// discarding the changes and staying on it. A new record that holds nothing worth keeping is
+// and delete, the moves, the position text, the keys and tooltips of the actions, and the leave
+// guard of its data source. Every way of leaving the record (a move, New, a search, the closing of
+// the screen or of the program, another screen asking for a record, an import, a refresh) passes
+// that guard: a changed record is written only when it passes the same required-field check as
+// Save (a new one through writeNewRecord, as Save writes it); otherwise the user chooses between
+// discarding the changes and staying on it. What is pending beside the record (a grid's line) goes
+// with it: written with it, or discarded with it. A new record that holds nothing worth keeping is
 // dropped without a question. When the records cannot be read at all the user is told and the
 // screen closes, and the program goes on.
 class RecordScreen : public SkinnedScreen {
@@ -93,6 +96,10 @@ protected:
     // Anything pending beside the record (a grid's line) is written; false when that failed (the
     // failure has been reported).
     virtual bool commitPending() { return true; }
+    // Whether anything is pending beside the record.
+    virtual bool hasPendingBeside() const { return false; }
+    // Drops what is pending beside the record.
+    virtual void discardPending() {}
     // Writes the new record for Save; false when it was not written (the user has been told).
     virtual bool writeNewRecord(diagnostics::Trap& trap);
     // After Save has written a new record: the editors close on the first record of an empty
@@ -111,8 +118,10 @@ protected:
 
     // The required-field check of Save: tells why and answers false when it fails.
     bool VerificaCampiObbligatori();
-    // Whether the changed record may be left: written later by the move, discarded on request, or
-    // kept on screen (false).
+    // The leave guard's answer: the record and what is pending beside it are written (a new record
+    // as Save writes it), discarded on request, or kept on screen (Stay).
+    data::DataSource::LeaveAnswer answerLeave();
+    // Runs the leave guard now and shows where it left the screen: false when the user stayed.
     bool mayLeaveRecord();
     // Reads the records again and stands on the last, where a new record is; false when it failed.
     bool standOnNewRecord(diagnostics::Trap& trap);
@@ -138,7 +147,9 @@ private:
     ImageToolbar* m_toolbar = nullptr;
     QLineEdit* m_txtToolBar = nullptr;
     QPointer<QMdiSubWindow> m_window;
-    bool m_unreadable = false;  // the records could not be read: the screen closes without asking
+    bool m_unreadable = false;   // the records could not be read: the screen closes without asking
+    bool m_dropping = false;     // the user agreed to drop what could not be written
+    bool m_leaveFailed = false;  // the last leave stopped because a write failed, not by the user's choice
 };
 
 }  // namespace skin

@@ -32,6 +32,9 @@ DataGrid::DataGrid(QWidget* parent)
     layout->addWidget(m_caption);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    // The grid writes its rows itself: before it reads again or closes, its pending row has been
+    // written (or the step stopped), so what its source still holds is nothing to keep.
+    m_source->setLeaveGuard([] { return data::DataSource::LeaveAnswer::Discard; });
 
     connect(m_model, &RecordsetModel::afterColUpdate, this, &DataGrid::afterColUpdate);
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_refusedUntouched = false; });

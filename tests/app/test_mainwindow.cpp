@@ -75,6 +75,42 @@ TEST_F(MainWindowTest, EsciClosesTheScreensAsTheCloseControlDoes) {
     EXPECT_FALSE(m_window.isVisible());
 }
 
+// "&Esci" leaves an invoice that fails Save's check only after the question: No keeps the
+// program and the invoice on screen, Yes ends it, and the archive never holds the refused header.
+TEST_F(MainWindowTest, EsciAsksBeforeLeavingARefusedInvoice) {
+    m_db->execute(
+        QStringLiteral("insert into Fattura (fat_Numero, fat_Data, fat_Codice_Cliente) "
+                       "values ('26-00001', '2026-01-10', 1)"));
+    testing_support::ScriptedDialogs dialogs;  // after the window, which installs its own
+    m_window.entry(QStringLiteral("mnuFattureItem"))->trigger();
+    auto* editor =
+        qobject_cast<documents::DocumentEditor*>(m_window.screens().find(QStringLiteral("frmFattura")));
+    ASSERT_TRUE(editor);
+    auto* date = editor->findChild<QLineEdit*>(QStringLiteral("txtFields(1)"));
+    ASSERT_TRUE(date);
+    date->setFocus(Qt::MouseFocusReason);
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    editor->findChild<QLineEdit*>(QStringLiteral("txtCopie"))->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(editor->editMode(), data::EditMode::Editing);
+    const auto storedDate = [&] {
+        return m_db->scalar(QStringLiteral("select fat_Data from Fattura where fat_Numero = '26-00001'"));
+    };
+
+    dialogs.answer(platform::Answer::No);
+    m_window.entry(QStringLiteral("mnuEsciItem"))->trigger();
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("Annullare le modifiche e proseguire?")));
+    EXPECT_TRUE(m_window.isVisible());
+    EXPECT_TRUE(m_window.screens().find(QStringLiteral("frmFattura")));
+    EXPECT_FALSE(storedDate().isNull());
+
+    dialogs.answer(platform::Answer::Yes);
+    m_window.entry(QStringLiteral("mnuEsciItem"))->trigger();
+    EXPECT_FALSE(m_window.isVisible());
+    EXPECT_FALSE(storedDate().isNull());
+}
+
 // Ctrl+A selects the text of a field; in this program it opens the register, as the menu says.
 TEST_F(MainWindowTest, MenuShortcutsWorkWhileACellIsBeingTyped) {
     m_window.screens().registerScreen(QStringLiteral("frmAnagrafica"), [] {

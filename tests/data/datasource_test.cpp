@@ -4,6 +4,7 @@
 #include "datafixture.h"
 
 #include <QSignalSpy>
+#include <functional>
 
 using data::DbError;
 using data::EditMode;
@@ -42,6 +43,11 @@ protected:
         m_source.setRecordSource(QStringLiteral("select * from Anagrafica order by anag_Contatore"));
         m_source.addBinding(&m_name);
         m_source.addBinding(&m_note);
+        // The screen's role: write what is pending, and count the questions.
+        m_source.setLeaveGuard([this] {
+            ++m_asked;
+            return m_answer;
+        });
         m_source.refresh();
     }
 
@@ -55,6 +61,8 @@ protected:
     data::DataSource m_source;
     FakeField m_name;
     FakeField m_note;
+    int m_asked = 0;
+    data::DataSource::LeaveAnswer m_answer = data::DataSource::LeaveAnswer::Proceed;
 };
 
 TEST_F(DataSourceTest, ChangedFieldsAreWrittenWhenTheSourceMoves) {
@@ -134,6 +142,73 @@ TEST_F(DataSourceTest, RefusedWriteKeepsTheRecordAndItsChanges) {
     m_source.moveNext();
     EXPECT_EQ(code.shown(), QVariant(QStringLiteral("A2")));
     EXPECT_EQ(m_source.editMode(), EditMode::None);
+}
+
+// Every way of leaving a changed record asks the guard, and does what it answers; without a guard a
+// changed record is never left, and nothing is written.
+TEST_F(DataSourceTest, EveryLeaveAsksTheGuardAndNothingIsWrittenWithoutAnAnswer) {
+    using Answer = data::DataSource::LeaveAnswer;
+    const struct {
+        const char* name;
+        std::function<bool(data::DataSource&)> leave;
+    } paths[] = {
+        {"moveNext", [](data::DataSource& s) { return s.moveNext(); }},
+        {"moveLast", [](data::DataSource& s) { return s.moveLast(); }},
+        {"moveTo", [](data::DataSource& s) { return s.moveTo(2); }},
+        {"findFirst", [](data::DataSource& s) { return s.findFirst(QStringLiteral("anag_Contatore = 3")); }},
+        {"addNew", [](data::DataSource& s) { return s.addNew(); }},
+        {"refresh", [](data::DataSource& s) { return s.refresh(); }},
+        {"close", [](data::DataSource& s) { return s.close(); }},
+        {"leaveCurrentRecord", [](data::DataSource& s) { return s.leaveCurrentRecord(); }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        for (const Answer answer : {Answer::Stay, Answer::Discard, Answer::Proceed}) {
+            m_source.setLeaveGuard({});
+            if (!m_source.recordset()) m_source.refresh();
+            m_source.moveFirst();
+            m_source.setLeaveGuard([&] {
+                ++m_asked;
+                return answer;
+            });
+            m_asked = 0;
+            m_note.type(QStringLiteral("nota %1").arg(int(answer)));
+            const bool left = path.leave(m_source);
+            EXPECT_EQ(m_asked, 1);
+            EXPECT_EQ(left, answer != Answer::Stay);
+            const QVariant stored1 = stored(1, "anag_Nota");
+            if (answer == Answer::Proceed)
+                EXPECT_EQ(stored1, QVariant(QStringLiteral("nota %1").arg(int(answer))));
+            else
+                EXPECT_NE(stored1, QVariant(QStringLiteral("nota %1").arg(int(answer))));
+            if (answer == Answer::Stay) {
+                EXPECT_EQ(m_source.recordset()->absolutePosition(), 0);
+                EXPECT_TRUE(m_note.isChanged());
+            } else {
+                EXPECT_FALSE(m_note.isChanged());
+            }
+            m_note.clearChanged();
+            if (m_source.editMode() != EditMode::None) m_source.cancel();
+        }
+    }
+
+    // No guard: the record is kept, the change too, and the failure says so.
+    m_source.setLeaveGuard({});
+    if (!m_source.recordset()) m_source.refresh();
+    m_source.moveFirst();
+    m_note.type(QStringLiteral("senza risposta"));
+    try {
+        m_source.moveNext();
+        ADD_FAILURE() << "left without an answer";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.number(), data::DataSource::PendingNotAnswered);
+    }
+    EXPECT_EQ(m_source.recordset()->absolutePosition(), 0);
+    EXPECT_TRUE(m_note.isChanged());
+    EXPECT_NE(stored(1, "anag_Nota"), QVariant(QStringLiteral("senza risposta")));
+    // Nothing pending: no question, no failure.
+    m_note.clearChanged();
+    EXPECT_TRUE(m_source.moveNext());
 }
 
 TEST_F(DataSourceTest, FindFirstAndDeleteShowTheNewCurrentRecord) {

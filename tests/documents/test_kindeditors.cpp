@@ -197,6 +197,8 @@ TEST_F(KindEditor, QuoteNumbersFollowTheGreatestAndATakenNumberIsRefused) {
         "Il Preventivo inserita risulta già esistente. Impossibile assegnare il numero 7 alla Preventivo "
         "corrente");
     EXPECT_EQ(text("txtFields(0)"), "42");
+    picks.answer(rossi);
+    widget<QAbstractButton>("cmdCercaAnagrafica")->click();
 
     // Price abc gives 0, a negative price a negative amount.
     const int row = grid()->recordCount();
@@ -211,6 +213,8 @@ TEST_F(KindEditor, QuoteNumbersFollowTheGreatestAndATakenNumberIsRefused) {
     ASSERT_TRUE(grid()->commitRow());
     EXPECT_EQ(grid()->cellText(row, Iva), "Aliquota ordinaria 22%");
     EXPECT_EQ(count("select count(*) from [Dettaglio Preventivo] where df_Numero_Preventivo = 42"), 1);
+    // The line's header was stored first.
+    EXPECT_EQ(count("select count(*) from Preventivo where fat_Numero = 42"), 1);
 }
 
 TEST_F(KindEditor, EachNewKindPrintsThroughItsOwnRoutine) {

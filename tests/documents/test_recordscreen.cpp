@@ -75,14 +75,17 @@ TEST_F(RecordScreenRules, AnUntouchedNewDocumentLeavesNoTrace) {
     QTRY_VERIFY(!m_editor);
     EXPECT_EQ(count("select count(*) from Fattura"), 10);
 
-    // A line but no customer: the question, and Yes takes the line away too.
+    // A line but no customer: the line waits for its header, which cannot be stored yet; leaving
+    // asks, and Yes takes the line away too.
     open();
     click(DocumentEditor::New);
     editCell(0, Descrizione, "Vite");
     editCell(0, Quantita, "1");
     editCell(0, Prezzo, "5");
-    ASSERT_TRUE(grid()->commitRow());
-    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = '05-00011'"), 1);
+    dialogs.clear();
+    EXPECT_FALSE(grid()->commitRow());
+    EXPECT_EQ(dialogs.texts(), QStringList{kRequired});
+    EXPECT_EQ(count("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = '05-00011'"), 0);
     dialogs.answer(platform::Answer::Yes);
     click(DocumentEditor::First);
     EXPECT_EQ(dialogs.last().text, kDiscard);

@@ -50,6 +50,8 @@ protected:
 
         m_source.setDatabaseName(m_path);
         m_source.setRecordSource(QStringLiteral("select * from Fattura order by fat_Numero"));
+        // The screen's role: what is pending is written when the record is left.
+        m_source.setLeaveGuard([] { return data::DataSource::LeaveAnswer::Proceed; });
         m_source.refresh();
     }
 
