@@ -14,7 +14,8 @@ bool LeggiStampaBanca();
 // when missing (or recovered from a crash, or upgraded), and the two print options. Throws
 // data::DbError when the file there is not a database the program can use, or when another copy of
 // the program has it open. Returns what the user must know before working: the archive opened
-// read-only, tables or columns missing from it.
-QStringList InizializzaStato();
+// read-only, tables or columns missing from it. A non-empty `archive` is opened instead of the
+// program folder's.
+QStringList InizializzaStato(const QString& archive = QString());
 
 }  // namespace app
