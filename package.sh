@@ -4,7 +4,13 @@
 # Install it with: apt install ./tessaro_*.deb
 source "$(dirname "$0")/scripts/common.sh"
 tessaro_install_missing dpkg-dev file lintian desktop-file-utils appstream
-tessaro_build
+# Only what the package holds is built here; the tests are test.sh's.
+if [ ! -f "$TESSARO_BUILD/CMakeCache.txt" ]; then
+    generator=()
+    command -v ninja >/dev/null && generator=(-G Ninja)
+    cmake -S "$TESSARO_ROOT" -B "$TESSARO_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$TESSARO_BUILD" --target tessaro_installables --parallel "$(nproc)"
 cd "$TESSARO_ROOT"
 rm -f tessaro_*.deb
 (cd "$TESSARO_BUILD" && cpack -G DEB -B "$TESSARO_BUILD/package" >/dev/null)

@@ -43,3 +43,7 @@ add_custom_command(
     COMMENT "Compressing the package changelog")
 add_custom_target(tessaro_changelog ALL DEPENDS "${changelog_gz}")
 install(FILES "${changelog_gz}" DESTINATION "${doc_dir}")
+
+# What the install rules copy, built without the tests; installing and packaging build nothing more.
+add_custom_target(tessaro_installables DEPENDS tessaro tessaro_resources user_guide tessaro_changelog)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
