@@ -44,6 +44,17 @@ add_custom_command(
 add_custom_target(tessaro_changelog ALL DEPENDS "${changelog_gz}")
 install(FILES "${changelog_gz}" DESTINATION "${doc_dir}")
 
+# The manual page, compressed the same way.
+set(manual_gz "${CMAKE_BINARY_DIR}/desktop/tessaro.1.gz")
+configure_file("${desktop_source}/tessaro.1" "${CMAKE_BINARY_DIR}/desktop/tessaro.1" @ONLY)
+add_custom_command(
+    OUTPUT "${manual_gz}"
+    COMMAND gzip -9 -n -c "${CMAKE_BINARY_DIR}/desktop/tessaro.1" > "${manual_gz}"
+    DEPENDS "${CMAKE_BINARY_DIR}/desktop/tessaro.1"
+    COMMENT "Compressing the manual page")
+add_custom_target(tessaro_manual ALL DEPENDS "${manual_gz}")
+install(FILES "${manual_gz}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+
 # What the install rules copy, built without the tests; installing and packaging build nothing more.
-add_custom_target(tessaro_installables DEPENDS tessaro tessaro_resources user_guide tessaro_changelog)
+add_custom_target(tessaro_installables DEPENDS tessaro tessaro_resources user_guide tessaro_changelog tessaro_manual)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)

@@ -108,7 +108,7 @@ TEST_F(Install, LaysOutProgramResourcesAndDesktopFiles) {
           "share/tessaro/xsd/FatturaPA_v1.2.2.xsd", "share/applications/it.tessaro.Tessaro.desktop",
           "share/metainfo/it.tessaro.Tessaro.metainfo.xml", "share/icons/hicolor/scalable/apps/tessaro.svg",
           "share/icons/hicolor/48x48/apps/tessaro.png", "share/icons/hicolor/256x256/apps/tessaro.png",
-          "share/doc/tessaro/copyright", "share/doc/tessaro/changelog.gz"}) {
+          "share/doc/tessaro/copyright", "share/doc/tessaro/changelog.gz", "share/man/man1/tessaro.1.gz"}) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(QFileInfo(installed(QLatin1String(file))).isFile());
     }
