@@ -153,6 +153,11 @@ TEST_F(Install, InstalledProgramKeepsItsDataInTheUsersFolder) {
     QFile pdf(m_dataFolder + QStringLiteral("/stampe/") + prints.front());
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    // The invoice's template came from share/tessaro: its line is on the page.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf.fileName(), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(text.readAllStandardOutput().contains("Filato di lana"));
 
     EXPECT_EQ(filesBelow(s_root->path()), before);
 }
