@@ -8,6 +8,7 @@
 #include "skin/fonts.h"
 #include "skin/skinablebutton.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     auto* image = new QLabel(area);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(QPixmap(platform::programPath(QStringLiteral("about.png"))));
+    image->setPixmap(QPixmap(platform::resourcePath(QStringLiteral("about.png"))));
     image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     auto* ok = new skin::SkinableButton(QStringLiteral("OK"), area);
@@ -66,14 +67,20 @@ frmAbout::frmAbout(QWidget* parent)
     grid->addItem(new QSpacerItem(0, 10), 2, 1);
     grid->addWidget(description(area, 0, QStringLiteral("web: https://www.tessaro.it"), 9, false), 3, 1);
     grid->addWidget(description(area, 1, QStringLiteral("e-mail: assistenza@tessaro.it"), 9, false), 4, 1);
-    grid->setRowStretch(5, 1);
+    // Where this copy keeps its archive: beside the program, or in the user's data folder.
+    QLabel* archive = description(
+        area, 4, QStringLiteral("archivio: ") + QDir::toNativeSeparators(platform::appState().PathDatabase),
+        8, false);
+    archive->setWordWrap(true);
+    grid->addWidget(archive, 5, 0, 1, 2);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch();
     buttons->addWidget(sysInfo);
     buttons->addWidget(ok);
-    grid->addLayout(buttons, 6, 0, 1, 2);
+    grid->addLayout(buttons, 7, 0, 1, 2);
 }
 
 void frmAbout::showModal(QWidget* parent) {

@@ -8,8 +8,9 @@ class SkinableButton;
 
 namespace app {
 
-// The about box: name, version, web and e-mail address of the program inside the skinned frame,
-// with "OK" to close it and "&System Info..." to start the system's information program.
+// The about box: name, version, web and e-mail address of the program and where its archive is,
+// inside the skinned frame, with "OK" to close it and "&System Info..." to start the system's
+// information program.
 class frmAbout : public skin::SkinnedScreen {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@ constexpr int kTicks = 3;  // closes on the tick after the third
 
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(platform::programPath(QStringLiteral("splash.bmp"))),
+      m_picture(platform::resourcePath(QStringLiteral("splash.bmp"))),
       m_picMainSkin(new QLabel(this)),
       m_Timer(this) {
     setObjectName(QStringLiteral("frmSplash"));

@@ -29,7 +29,7 @@ namespace {
 class BackgroundArea : public QMdiArea {
 public:
     explicit BackgroundArea(QWidget* parent) : QMdiArea(parent) {
-        m_picture.load(platform::programPath(QStringLiteral("sfondo.png")));
+        m_picture.load(platform::resourcePath(QStringLiteral("sfondo.png")));
         setBackground(QColor(0x8C, 0xA6, 0xC4));
     }
 

@@ -65,11 +65,12 @@ bool LeggiStampaBanca() {
     return readFlag(QStringLiteral("imp_Stampa_Banca"));
 }
 
-QStringList InizializzaStato() {
+QStringList InizializzaStato(const QString& archive) {
     platform::AppState& state = platform::appState();
     state.TitoloApplicazione = QStringLiteral("Tessaro");
     QCoreApplication::setApplicationName(state.TitoloApplicazione);
-    state.PathDatabase = platform::programPath(QStringLiteral("fatturazione.mdb"));
+    state.PathDatabase =
+        archive.isEmpty() ? platform::programPath(QStringLiteral("fatturazione.mdb")) : archive;
     // Held until the program ends; a second start on the same archive is refused here.
     static std::unique_ptr<data::ArchiveLock> lock;
     lock.reset();

@@ -16,7 +16,7 @@ bool LeggiStampaBanca();
 // is offered to "Ripristina Database" at once. Throws data::DbError when the file there is not a
 // database the program can use (and was not repaired), or when another copy of the program has
 // it open. Returns what the user must know before working: the archive opened read-only, tables
-// or columns missing from it.
-QStringList InizializzaStato();
+// or columns missing from it. A non-empty `archive` is opened instead of the program folder's.
+QStringList InizializzaStato(const QString& archive = QString());
 
 }  // namespace app

@@ -96,7 +96,7 @@ QString guideUnavailableMessage() {
 }
 
 void ApriGuida() {
-    const QString guide = platform::programPath(QStringLiteral("guida.pdf"));
+    const QString guide = platform::resourcePath(QStringLiteral("guida.pdf"));
     const QString reader = associatedProgram(guide);
     // The guide is handed over as an argument of its own, never pasted into a command line.
     if (QFileInfo(reader).isAbsolute() && platform::shell().startProgram(reader, {guide})) return;

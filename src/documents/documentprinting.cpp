@@ -47,7 +47,7 @@ void printDocument(const Document& document, int preview, int& copies, int draft
     reports::ReportRequest& report = reports::Report();
     report.PulisciFormule();
     report.setTemplatePath(
-        platform::programPath(draft == -1 ? QStringLiteral("bozza.rpt") : kind.print.templateName));
+        platform::resourcePath(draft == -1 ? QStringLiteral("bozza.rpt") : kind.print.templateName));
     report.setWindowState(2);
     report.setWindowLeft(0);
     report.setWindowTop(0);

@@ -298,7 +298,7 @@ QStringList SchemaValidator::validate(const QByteArray& xml) const {
 }
 
 QString shippedSchemaPath() {
-    return platform::programPath(QStringLiteral("xsd/FatturaPA_v1.2.2.xsd"));
+    return platform::resourcePath(QStringLiteral("xsd/FatturaPA_v1.2.2.xsd"));
 }
 
 }  // namespace einvoice

@@ -299,7 +299,7 @@ void frmPrimaNota::cmdStampa_Click() {
     reports::ReportRequest& report = reports::Report();
     trap.step([&] {
         report.PulisciFormule();
-        report.setTemplatePath(platform::programPath(QStringLiteral("prinota.rpt")));
+        report.setTemplatePath(platform::resourcePath(QStringLiteral("prinota.rpt")));
         report.setDestination(reports::Destination::Preview);
     });
     trap.step([&] { report.setSelectionFormula(monthSelection(month, year)); });

@@ -144,7 +144,7 @@ void frmReportCliente::cmdVisualizza_Click() {
     } else {
         return;
     }
-    report.setTemplatePath(platform::programPath(QStringLiteral("listafat.rpt")));
+    report.setTemplatePath(platform::resourcePath(QStringLiteral("listafat.rpt")));
     report.setDestination(reports::Destination::Preview);
     report.setWindowTitle(title);
     report.setSelectionFormula(periodSelection(from, to, customer));

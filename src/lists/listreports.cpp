@@ -56,7 +56,7 @@ void StampaLista(const ListReport& list) {
     reports::ReportRequest& report = reports::Report();
     trap.step([&] {
         report.PulisciFormule();
-        report.setTemplatePath(platform::programPath(list.templateName));
+        report.setTemplatePath(platform::resourcePath(list.templateName));
         report.setWindowState(2);
         report.setWindowLeft(0);
         report.setWindowTop(0);

@@ -403,7 +403,7 @@ void frmAnagrafica::printRecord(diagnostics::Trap& trap) {
     trap.step([&] {
         reports::ReportRequest& report = reports::Report();
         report.PulisciFormule();
-        report.setTemplatePath(platform::programPath(QStringLiteral("clienti.rpt")));
+        report.setTemplatePath(platform::resourcePath(QStringLiteral("clienti.rpt")));
         report.setWindowState(2);
         report.setWindowLeft(0);
         report.setWindowTop(0);

@@ -164,7 +164,7 @@ void SearchScreen::printList(const QString& routineLabel, const QString& templat
     trap.step([&] {
         reports::ReportRequest& report = reports::Report();
         report.PulisciFormule();
-        report.setTemplatePath(platform::programPath(templateName));
+        report.setTemplatePath(platform::resourcePath(templateName));
         report.setWindowState(2);
         report.setWindowLeft(0);
         report.setWindowTop(0);

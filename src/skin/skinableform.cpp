@@ -34,7 +34,7 @@ SkinableForm::SkinableForm(const FrameSettings& settings, QWidget* parent)
       m_minimize(windowButton(this, "minimizeButton")) {
     setObjectName(QStringLiteral("ctrl_SkinableForm1"));
     if (m_settings.skinPath.isEmpty())
-        m_settings.skinPath = platform::programPath(QStringLiteral("Skins/Titanium"));
+        m_settings.skinPath = platform::resourcePath(QStringLiteral("Skins/Titanium"));
     // The window buttons and the caption text are settled once, when the frame is created.
     m_maximize->setVisible(m_settings.maximizeBtn);
     m_restore->setVisible(false);

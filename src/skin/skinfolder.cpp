@@ -11,7 +11,7 @@ QString resolveSkinFolder(const QString& skinPath) {
     const QFileInfo fromWorkingFolder(skinPath);
     if (fromWorkingFolder.isAbsolute() || fromWorkingFolder.isDir())
         return fromWorkingFolder.absoluteFilePath();
-    return platform::programPath(skinPath);
+    return platform::resourcePath(skinPath);
 }
 
 }  // namespace skin

@@ -119,7 +119,7 @@ void frmArticoli::cmdStampa_Click() {
     trap.step([&] {
         reports::ReportRequest& report = reports::Report();
         report.PulisciFormule();
-        report.setTemplatePath(platform::programPath(QStringLiteral("articoli.rpt")));
+        report.setTemplatePath(platform::resourcePath(QStringLiteral("articoli.rpt")));
         report.setWindowTitle(QStringLiteral("Articoli"));
         report.setLogon(platform::appState().connectString());
         report.run();

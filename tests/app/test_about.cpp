@@ -1,4 +1,5 @@
 #include "app/frmabout.h"
+#include "platform/appstate.h"
 #include "skin/skinablebutton.h"
 #include "skin/skinableform.h"
 #include "support/fakeshell.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.copyResource(QStringLiteral("tspix")));
         ASSERT_TRUE(m_folder.copyResource(QStringLiteral("about.png")));
+        platform::appState().PathDatabase = m_folder.file(QStringLiteral("fatturazione.mdb"));
         m_box = std::make_unique<frmAbout>();
         m_box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_box.get()));
@@ -45,6 +47,7 @@ TEST_F(AboutTest, ShowsTheProgramInItsSkinnedFrame) {
     EXPECT_EQ(label(3), QStringLiteral("versione: Tessaro pro 1.0.1"));
     EXPECT_EQ(label(0), QStringLiteral("web: https://www.tessaro.it"));
     EXPECT_EQ(label(1), QStringLiteral("e-mail: assistenza@tessaro.it"));
+    EXPECT_EQ(label(4), QStringLiteral("archivio: ") + m_folder.file(QStringLiteral("fatturazione.mdb")));
     EXPECT_TRUE(m_box->findChild<QLabel*>(QStringLiteral("lblDescription(2)"))->font().bold());
     EXPECT_FALSE(m_box->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
     EXPECT_EQ(button("cmdOK")->caption(), QStringLiteral("OK"));
