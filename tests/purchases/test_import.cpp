@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "einvoice/schemavalidator.h"
+#include "purchases/purchasebook.h"
 #include "purchases/purchaseregister.h"
 #include "purchases/zipreader.h"
 #include "support/programfolderfixture.h"
@@ -389,4 +390,77 @@ TEST_F(PurchaseImportTest, BadInputImportsNothing) {
     }
     EXPECT_EQ(count("FattureRicevute"), 0);
     EXPECT_EQ(count("Anagrafica"), 0);
+}
+
+TEST(PurchaseBookPeriod, MonthsQuartersAndYears) {
+    const struct {
+        const char* text;
+        QDate from;
+        QDate to;
+        const char* title;
+    } cases[] = {
+        {"03/2026", QDate(2026, 3, 1), QDate(2026, 3, 31), "Marzo 2026"},
+        {"2/2024", QDate(2024, 2, 1), QDate(2024, 2, 29), "Febbraio 2024"},
+        {"t4/2025", QDate(2025, 10, 1), QDate(2025, 12, 31), "4° trimestre 2025"},
+        {" 2015 ", QDate(2015, 1, 1), QDate(2015, 12, 31), "Anno 2015"},
+        {"13/2026", {}, {}, nullptr},
+        {"T5/2026", {}, {}, nullptr},
+        {"marzo", {}, {}, nullptr},
+        {"", {}, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto period = readBookPeriod(QString::fromUtf8(c.text));
+        ASSERT_EQ(period.has_value(), c.title != nullptr) << c.text;
+        if (!period) continue;
+        EXPECT_EQ(period->from, c.from) << c.text;
+        EXPECT_EQ(period->to, c.to) << c.text;
+        EXPECT_EQ(period->title, QString::fromUtf8(c.title)) << c.text;
+    }
+}
+
+// The register of a year: every document at each of its rates, a credit note against the rest,
+// the totals per rate; the CSV keeps a supplier's name that looks like a formula as text.
+TEST_F(PurchaseImportTest, ThePurchaseBookOfAPeriodAndItsCsv) {
+    QByteArray credit = example("IT01234567890_FPR01.xml");
+    credit.replace("<TipoDocumento>TD01</TipoDocumento>", "<TipoDocumento>TD04</TipoDocumento>");
+    credit.replace("<Numero>123</Numero>", "<Numero>NC 1</Numero>");
+    credit.replace("<Data>2014-12-18</Data>", "<Data>2014-12-22</Data>");
+    const ImportReport report =
+        import({put(QStringLiteral("IT01234567890_FPR02.xml"), example("IT01234567890_FPR02.xml")),
+                put(QStringLiteral("IT01234567890_NC.xml"), credit),
+                put(QStringLiteral("IT09876543210_FPA03.xml"), example("IT09876543210_FPA03.xml"))});
+    ASSERT_EQ(report.documents, 4) << joined(report.refused);
+    db->execute(
+        QStringLiteral("update Anagrafica set anag_Denominazione = ? where anag_Partita_Iva = '01234567890'"),
+        {QStringLiteral("=HYPERLINK(\"x\";\"y\")")});
+
+    const PurchaseBook year = purchaseBook(*db, *readBookPeriod(QStringLiteral("2014")));
+    ASSERT_EQ(year.lines.size(), 3);
+    EXPECT_EQ(cents(year.lines[2].taxable), QStringLiteral("-5.00"));
+    ASSERT_EQ(year.totals.size(), 1);
+    EXPECT_EQ(cents(year.totals[0].taxable), QStringLiteral("20.00"));
+    EXPECT_EQ(cents(year.totals[0].tax), QStringLiteral("4.40"));
+    const QString supplier = QStringLiteral("\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\"");
+    EXPECT_EQ(
+        QString::fromUtf8(purchaseBookCsv(year)),
+        QStringLiteral("Registro acquisti;Anno 2014;dal 01/01/2014 al 31/12/2014\r\n"
+                       "Data;Numero;Tipo;Fornitore;Partita IVA;Aliquota;Natura;Imponibile;Imposta\r\n") +
+            QStringLiteral("18/12/2014;123;Fattura;%1;01234567890;22,00;;5,00;1,10\r\n"
+                           "20/12/2014;456;Fattura;%1;01234567890;22,00;;20,00;4,40\r\n"
+                           "22/12/2014;NC 1;Nota di credito;%1;01234567890;22,00;;-5,00;-1,10\r\n"
+                           "\r\n"
+                           "Totali per aliquota;;;;;Aliquota;Natura;Imponibile;Imposta\r\n"
+                           ";;;;;22,00;;20,00;4,40\r\n"
+                           "Totale;;;;;;;20,00;4,40\r\n")
+                .arg(supplier));
+
+    const PurchaseBook quarter = purchaseBook(*db, *readBookPeriod(QStringLiteral("T1/2015")));
+    ASSERT_EQ(quarter.lines.size(), 3);
+    ASSERT_EQ(quarter.totals.size(), 3);
+    EXPECT_EQ(quarter.totals[0].rate, 22);
+    EXPECT_EQ(quarter.totals[1].rate, 4);
+    EXPECT_EQ(quarter.totals[2].nature, QStringLiteral("N1"));
+    EXPECT_EQ(cents(quarter.taxable), QStringLiteral("133.00"));
+    EXPECT_EQ(cents(quarter.tax), QStringLiteral("23.24"));
+    EXPECT_TRUE(purchaseBook(*db, *readBookPeriod(QStringLiteral("04/2015"))).lines.isEmpty());
 }
