@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "purchases/frmfatturericevute.h"
+#include "purchases/purchasebookrun.h"
 #include "registry/frmanagrafica.h"
 #include "registry/frmcercaanagrafica.h"
 #include "search/documentsearch.h"
@@ -82,6 +83,7 @@ void registerScreens(MDIFatturazione& window) {
     // Ctrl+E is pressed with the focus in one of the editor's fields.
     ui::preferOverTextFields(window.entry(QStringLiteral("mnuFatturaElettronica")));
     window.setHandler(QStringLiteral("mnuImportaRicevute"), [] { einvoice::importChosenReceipts(); });
+    window.setHandler(QStringLiteral("mnuRegistroAcquisti"), [] { purchases::exportPurchaseBook(); });
     screens.registerScreen(
         QStringLiteral("frmFattureRicevute"), [] { return new purchases::frmFattureRicevute; },
         ui::Placement::TopLeft);

@@ -92,6 +92,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuStampeFatturePerData", "Per data...", "", true},
         {"mnuStampeFatturatoCliente", "Fatturato Cliente...", "", true},
         {"mnuStampaPrimaNotaItem", "Prima Nota", "", true},
+        {"mnuRegistroAcquisti", "Registro acquisti...", "", true},
         {"mnuAbout", "Info...", "", true},
         {"mnuGuidaItem", "Guida", "F1", true},
     };
@@ -123,7 +124,7 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
         if (a->isVisible() && !a->isSeparator()) shown << a->text();
     EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
                                   "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...",
-                                  "Prima Nota"}));
+                                  "Prima Nota", "Registro acquisti..."}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {

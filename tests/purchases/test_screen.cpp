@@ -1,8 +1,10 @@
 // The register's screen: a folder imported, browsed, searched, a document marked paid and deleted
 // after the question, its lines read from the file kept.
 #include "data/database.h"
+#include "einvoice/schemavalidator.h"
 #include "platform/appstate.h"
 #include "purchases/frmfatturericevute.h"
+#include "purchases/purchasebookrun.h"
 #include "purchases/purchaseregister.h"
 #include "support/fixedclock.h"
 #include "support/programfolderfixture.h"
@@ -100,4 +102,31 @@ TEST_F(ReceivedScreenTest, AFolderIsImportedBrowsedPaidAndDeleted) {
                    {id})
             .toInt(),
         0);
+}
+
+// "Registro acquisti...": the period asked, the CSV written where the user chose; a period not
+// understood and one without documents write nothing.
+TEST_F(ReceivedScreenTest, ThePurchaseBookIsSavedAsCsv) {
+    purchases::importReceivedInvoices(
+        *db, {folder.file(QStringLiteral("ricevute"))},
+        einvoice::SchemaValidator(folder.file(QStringLiteral("xsd/FatturaPA_v1.2.2.xsd"))));
+    dialogs.answerInput(QStringLiteral("T5/2015"));
+    EXPECT_TRUE(purchases::exportPurchaseBook().isEmpty());
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Il periodo \"T5/2015\" non è valido")));
+    dialogs.answerInput(QStringLiteral("04/2015"));
+    EXPECT_TRUE(purchases::exportPurchaseBook().isEmpty());
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Nessuna fattura ricevuta nel periodo Aprile 2015."));
+
+    const QString path = folder.file(QStringLiteral("registro.csv"));
+    dialogs.answerInput(QStringLiteral("T1/2015"));
+    dialogs.answerFile(path);
+    EXPECT_EQ(purchases::exportPurchaseBook(), path);
+    EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("Imponibile 133,00, imposta 23,24.")))
+        << dialogs.last().text.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = file.readAll().split('\n');
+    EXPECT_EQ(
+        rows.value(2),
+        QByteArray("05/03/2015;FPA 3/15;Fattura;GAMMA FORNITURE SPA;09876543210;22,00;;100,00;22,00\r"));
 }
