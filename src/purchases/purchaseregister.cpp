@@ -240,6 +240,9 @@ ImportReport importReceivedInvoices(data::Database& database, const QStringList&
                                     const einvoice::SchemaValidator& schema) {
     ImportReport report;
     const QString now = platform::clock().now().toString(kTimeFormat);
+    // One transaction for the whole import, one savepoint for each file: a folder of a thousand
+    // files is written to disk once, not a thousand times.
+    auto whole = database.transaction();
     for (const QString& path : expand(paths)) {
         const ReadDocuments read = readPath(path, schema);
         report.notes += read.notes;
@@ -307,6 +310,7 @@ ImportReport importReceivedInvoices(data::Database& database, const QStringList&
         report.notes += added;
         report.documents += documents;
     }
+    whole.commit();
     return report;
 }
 
