@@ -11,13 +11,16 @@
 #include "purchases/purchaseregister.h"
 #include "skin/imagetoolbar.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -145,8 +148,11 @@ frmFattureRicevute::frmFattureRicevute(QWidget* parent)
     m_cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
     m_cmdPagata = new QPushButton(QStringLiteral("Segna &pagata..."), body());
     m_cmdPagata->setObjectName(QStringLiteral("cmdPagata"));
+    m_cmdAllegati = new QPushButton(QStringLiteral("Salva &allegati..."), body());
+    m_cmdAllegati->setObjectName(QStringLiteral("cmdAllegati"));
     buttons->addWidget(m_cmdImporta);
     buttons->addWidget(m_cmdPagata);
+    buttons->addWidget(m_cmdAllegati);
     buttons->addStretch();
     content->addLayout(buttons);
     auto* trust =
@@ -159,6 +165,7 @@ frmFattureRicevute::frmFattureRicevute(QWidget* parent)
 
     connect(m_cmdImporta, &QPushButton::clicked, this, [this] { chooseAndImport(); });
     connect(m_cmdPagata, &QPushButton::clicked, this, [this] { choosePaid(); });
+    connect(m_cmdAllegati, &QPushButton::clicked, this, [this] { saveAttachments(); });
     resize(820, 640);
 }
 
@@ -326,6 +333,43 @@ void frmFattureRicevute::choosePaid() {
     markPaid(true, on);
 }
 
+QStringList frmFattureRicevute::saveAttachments() {
+    QStringList written;
+    const qlonglong id = currentId();
+    data::Database* database = datPrimaryRs().database();
+    if (!id || !database) return written;
+    std::optional<ReceivedInvoice> document;
+    diagnostics::Trap trap{QStringLiteral("frmFattureRicevute.cmdAllegati_Click")};
+    if (!trap.step([&] { document = documentOf(*database, id, schema()); })) return written;
+    if (!document) {
+        tell(QStringLiteral("Il file della fattura non si può leggere di nuovo."));
+        return written;
+    }
+    if (document->attachments.isEmpty()) {
+        tell(QStringLiteral("Il documento non ha allegati."));
+        return written;
+    }
+    QString folder = QFileInfo(platform::appState().PathDatabase).absolutePath();
+    for (int n = 0; n < document->attachments.size(); ++n) {
+        const Attachment& attachment = document->attachments[n];
+        const auto path = platform::dialogs().saveFile(
+            QStringLiteral("Salva allegato \"%1\"").arg(attachment.name),
+            QDir(folder).filePath(attachmentFileName(attachment, n + 1)), QStringLiteral("Tutti i file (*)"));
+        if (!path) continue;
+        QSaveFile file(*path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(attachment.data) < 0 || !file.commit()) {
+            tell(QStringLiteral("Impossibile scrivere il file \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(*path), file.errorString()));
+            continue;
+        }
+        folder = QFileInfo(*path).absolutePath();
+        written << *path;
+    }
+    if (!written.isEmpty())
+        tell(QStringLiteral("Allegati salvati:\n") + QDir::toNativeSeparators(written.join(u'\n')));
+    return written;
+}
+
 void frmFattureRicevute::deleteRecord(data::Database& database) {
     const qlonglong id = currentId();
     database.execute(QStringLiteral("delete from FattureRicevuteRiepilogo where frr_Fattura = ?"), {id});
@@ -343,6 +387,7 @@ void frmFattureRicevute::recordShown() {
     const qlonglong id = currentId();
     data::Database* database = datPrimaryRs().database();
     m_cmdPagata->setEnabled(id != 0);
+    m_cmdAllegati->setEnabled(id != 0);
     if (!id || !database) {
         for (QLabel* label : {m_lblFornitore, m_lblDocumento, m_lblImporti, m_lblPagamento, m_lblFirma})
             label->clear();

@@ -35,6 +35,8 @@ public:
     // Marks the current document paid on the date, or not paid.
     void markPaid(bool paid, const QDate& on = {});
     qlonglong currentId() const;
+    // Saves the attachments of the current document, asking where for each; returns the paths written.
+    QStringList saveAttachments();
 
 protected:
     void load() override;
@@ -64,6 +66,7 @@ private:
     QTableWidget* m_grdRiepilogo;
     QPushButton* m_cmdImporta;
     QPushButton* m_cmdPagata;
+    QPushButton* m_cmdAllegati;
     QString m_where;
     QVariantList m_parameters;
     std::unique_ptr<einvoice::SchemaValidator> m_schema;

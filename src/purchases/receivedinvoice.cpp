@@ -172,6 +172,24 @@ QByteArray envelopeBytes(const QByteArray& bytes) {
 
 }  // namespace
 
+QString attachmentFileName(const Attachment& attachment, int number) {
+    QString name = attachment.name;
+    // The last part of a path, with either separator: nothing is written outside the folder chosen.
+    name = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    QString clean;
+    for (const QChar c : name)
+        clean += (c.unicode() < 32 || QStringLiteral("<>:\"|?*").contains(c)) ? QChar(u'_') : c;
+    while (clean.startsWith(u'.') || clean.startsWith(u' ')) clean.remove(0, 1);
+    clean = clean.trimmed().left(120);
+    if (clean.isEmpty()) {
+        clean = QStringLiteral("allegato%1").arg(number);
+        const QString format = attachment.format.trimmed().toLower();
+        if (!format.isEmpty() && format.size() <= 10 && format.front().isLetterOrNumber())
+            clean += u'.' + format;
+    }
+    return clean;
+}
+
 bool looksSigned(const QByteArray& bytes) {
     return !opening(bytes).startsWith('<') && !envelopeBytes(bytes).isEmpty();
 }

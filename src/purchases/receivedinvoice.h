@@ -60,6 +60,10 @@ struct Attachment {
     QByteArray data;
 };
 
+// A name to save an attachment under: the file's own name without any folder, with the characters
+// no file name may hold replaced; "allegato<n>" (with the format as extension) when nothing is left.
+QString attachmentFileName(const Attachment& attachment, int number);
+
 // One body of a received FatturaPA file: one document.
 struct ReceivedInvoice {
     Supplier supplier;

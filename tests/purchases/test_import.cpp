@@ -464,3 +464,23 @@ TEST_F(PurchaseImportTest, ThePurchaseBookOfAPeriodAndItsCsv) {
     EXPECT_EQ(cents(quarter.tax), QStringLiteral("23.24"));
     EXPECT_TRUE(purchaseBook(*db, *readBookPeriod(QStringLiteral("04/2015"))).lines.isEmpty());
 }
+
+TEST(ReceivedAttachments, NamesStayInsideTheFolderChosen) {
+    const struct {
+        const char* name;
+        const char* format;
+        const char* saved;
+    } cases[] = {
+        {"dettaglio.pdf", "PDF", "dettaglio.pdf"},
+        {"../../etc/passwd", "", "passwd"},
+        {"C:\\Windows\\win.ini", "", "win.ini"},
+        {"a<b>:c?.txt", "", "a_b__c_.txt"},
+        {"..", "PDF", "allegato2.pdf"},
+        {"", "", "allegato2"},
+        {"  .nascosto", "", "nascosto"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(attachmentFileName({QString::fromUtf8(c.name), QString::fromUtf8(c.format), {}, {}}, 2),
+                  QString::fromUtf8(c.saved))
+            << c.name;
+}

@@ -86,6 +86,13 @@ TEST_F(ReceivedScreenTest, AFolderIsImportedBrowsedPaidAndDeleted) {
     EXPECT_EQ(summary->item(1, 2)->text(), QStringLiteral("1,24"));
     EXPECT_EQ(summary->item(2, 0)->text(), QStringLiteral("0,00% N1"));
 
+    const QString attachment = folder.file(QStringLiteral("dettaglio.txt"));
+    dialogs.answerFile(attachment);
+    EXPECT_EQ(screen->saveAttachments(), QStringList{attachment});
+    QFile saved(attachment);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("Dettaglio ore"));
+
     screen->markPaid(true, QDate(2015, 4, 30));
     EXPECT_TRUE(label("lblPagamento").endsWith(QStringLiteral("PAGATA il 30/04/2015")))
         << label("lblPagamento").toStdString();
