@@ -38,7 +38,7 @@ bool looksLikeZip(const QByteArray& bytes) {
     return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
 }
 
-ZipContents readZip(const QByteArray& d, qsizetype maxEntrySize, int maxEntries) {
+ZipContents readZip(const QByteArray& d, qsizetype maxEntrySize, int maxEntries, qsizetype maxTotalSize) {
     const ZipContents damaged{{}, QStringLiteral("l'archivio zip è danneggiato o non è un archivio zip")};
     // The end of the central directory: within the last 64 kB plus its own 22 bytes.
     qsizetype end = -1;
@@ -56,6 +56,7 @@ ZipContents readZip(const QByteArray& d, qsizetype maxEntrySize, int maxEntries)
     if (int(count) > maxEntries) return {{}, QStringLiteral("l'archivio zip contiene troppi file")};
     if (qsizetype(directoryOffset) + directorySize > end) return damaged;
     ZipContents contents;
+    qsizetype total = 0;
     qsizetype at = directoryOffset;
     for (quint32 n = 0; n < count; ++n) {
         if (at + 46 > end || u32(d, at) != 0x02014b50) return damaged;
@@ -77,6 +78,9 @@ ZipContents readZip(const QByteArray& d, qsizetype maxEntrySize, int maxEntries)
             return {{}, QStringLiteral("gli archivi zip in formato ZIP64 non sono letti")};
         if (qsizetype(size) > maxEntrySize)
             return {{}, QStringLiteral("il file \"%1\" dell'archivio zip è troppo grande").arg(name)};
+        total += size;
+        if (total > maxTotalSize)
+            return {{}, QStringLiteral("l'archivio zip, una volta estratto, è troppo grande")};
         if (qsizetype(local) + 30 > d.size() || u32(d, local) != 0x04034b50) return damaged;
         const qsizetype start = qsizetype(local) + 30 + u16(d, local + 26) + u16(d, local + 28);
         if (start + qsizetype(packed) > d.size()) return damaged;

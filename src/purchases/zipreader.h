@@ -18,7 +18,10 @@ struct ZipContents {
     QList<ZipEntry> entries;
     QString error;
 };
-ZipContents readZip(const QByteArray& archive, qsizetype maxEntrySize, int maxEntries = 2000);
+// The inflated entries together stay below maxTotalSize, checked on the sizes the directory
+// declares before anything is inflated (and each entry is inflated to its declared size at most).
+ZipContents readZip(const QByteArray& archive, qsizetype maxEntrySize, int maxEntries = 2000,
+                    qsizetype maxTotalSize = 256 * 1024 * 1024);
 
 bool looksLikeZip(const QByteArray& bytes);
 

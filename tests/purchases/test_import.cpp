@@ -484,3 +484,17 @@ TEST(ReceivedAttachments, NamesStayInsideTheFolderChosen) {
                   QString::fromUtf8(c.saved))
             << c.name;
 }
+
+// An archive that would inflate to more than the bound is refused before anything is inflated.
+TEST(ZipReader, TheArchiveAsAWholeIsBounded) {
+    const QByteArray page(1000, 'x');
+    const QByteArray archive = zipOf(
+        {{QStringLiteral("a.xml"), page}, {QStringLiteral("b.xml"), page}, {QStringLiteral("c.xml"), page}});
+    EXPECT_EQ(readZip(archive, 1000, 10, 3000).entries.size(), 3);
+    const ZipContents refused = readZip(archive, 1000, 10, 2500);
+    EXPECT_TRUE(refused.entries.isEmpty());
+    EXPECT_EQ(refused.error, QStringLiteral("l'archivio zip, una volta estratto, è troppo grande"));
+    EXPECT_EQ(readZip(archive, 999, 10).error,
+              QStringLiteral("il file \"a.xml\" dell'archivio zip è troppo grande"));
+    EXPECT_EQ(readZip(archive, 1000, 2).error, QStringLiteral("l'archivio zip contiene troppi file"));
+}
