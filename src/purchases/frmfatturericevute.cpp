@@ -103,6 +103,8 @@ frmFattureRicevute::frmFattureRicevute(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     buildToolbar(skin::ImageToolbar::documentPictures(), 150);
+    // The toolbar keeps its height however small the window is made.
+    toolbar()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(toolbar());
 
     auto* content = new QVBoxLayout;
@@ -133,7 +135,9 @@ frmFattureRicevute::frmFattureRicevute(QWidget* parent)
                         QStringLiteral("Quantità"), QStringLiteral("U.M."), QStringLiteral("Prezzo"),
                         QStringLiteral("Importo"), QStringLiteral("IVA")},
                        body());
+    m_grdRighe->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grdRighe->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_grdRighe->setWordWrap(true);
     content->addWidget(m_grdRighe, 3);
     content->addWidget(skin::captionLabel(QStringLiteral("Riepilogo IVA"), body()));
     m_grdRiepilogo = table(QStringLiteral("grdRiepilogo"),
@@ -141,7 +145,8 @@ frmFattureRicevute::frmFattureRicevute(QWidget* parent)
                             QStringLiteral("Imposta"), QStringLiteral("Esigibilità")},
                            body());
     m_grdRiepilogo->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    content->addWidget(m_grdRiepilogo, 1);
+    m_grdRiepilogo->setMinimumHeight(100);
+    content->addWidget(m_grdRiepilogo, 2);
 
     auto* buttons = new QHBoxLayout;
     m_cmdImporta = new QPushButton(QStringLiteral("&Importa..."), body());
@@ -166,7 +171,7 @@ frmFattureRicevute::frmFattureRicevute(QWidget* parent)
     connect(m_cmdImporta, &QPushButton::clicked, this, [this] { chooseAndImport(); });
     connect(m_cmdPagata, &QPushButton::clicked, this, [this] { choosePaid(); });
     connect(m_cmdAllegati, &QPushButton::clicked, this, [this] { saveAttachments(); });
-    resize(820, 640);
+    resize(860, 700);
 }
 
 frmFattureRicevute::~frmFattureRicevute() = default;
