@@ -23,7 +23,7 @@ export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
 tessaro_packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-translations-l10n qt6-image-formats-plugins libgl-dev
-    libsqlite3-dev libgtest-dev libbenchmark-dev libxml2-dev
+    libsqlite3-dev libgtest-dev libbenchmark-dev libxml2-dev libssl-dev zlib1g-dev
     fonts-dejavu-core poppler-utils
 )
 

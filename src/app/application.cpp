@@ -23,6 +23,8 @@
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "purchases/frmfatturericevute.h"
+#include "purchases/purchasebookrun.h"
 #include "registry/frmanagrafica.h"
 #include "registry/frmcercaanagrafica.h"
 #include "reports/documentprinter.h"
@@ -199,6 +201,10 @@ void registerScreens(MDIFatturazione& window) {
     // Ctrl+E is pressed with the focus in one of the editor's fields.
     ui::preferOverTextFields(window.entry(QStringLiteral("mnuFatturaElettronica")));
     window.setHandler(QStringLiteral("mnuImportaRicevute"), [] { einvoice::importChosenReceipts(); });
+    window.setHandler(QStringLiteral("mnuRegistroAcquisti"), [] { purchases::exportPurchaseBook(); });
+    screens.registerScreen(
+        QStringLiteral("frmFattureRicevute"), [] { return new purchases::frmFattureRicevute; },
+        ui::Placement::TopLeft);
     screens.registerScreen(QStringLiteral("frmBackup"), [] { return new maintenance::frmBackup; });
 
     // The code tables open through their own routine: "Banche" is the one screen that may be open

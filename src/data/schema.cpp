@@ -145,6 +145,27 @@ const char* const kMainSentFiles[] = {
     "AND pag_Descrizione = 'Ri.Ba. 30/60 gg'",
 };
 
+// The register of received electronic invoices: one row for each body of a supplier's file, with its
+// figures, its VAT summary per rate and its instalments; the file itself is kept as it came (the
+// signed envelope too) and read again for its lines. A supplier's document is recorded once.
+const char* const kMainReceivedInvoices[] = {
+    "CREATE TABLE FattureRicevute (fr_Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "fr_Fornitore INTEGER NOT NULL, fr_Numero TEXT NOT NULL COLLATE NOCASE, fr_Data DATE NOT NULL, "
+    "fr_Tipo TEXT NOT NULL COLLATE NOCASE, fr_Divisa TEXT COLLATE NOCASE, fr_Imponibile REAL, fr_IVA REAL, "
+    "fr_Totale REAL, fr_Modalita_Pagamento TEXT COLLATE NOCASE, fr_Condizioni_Pagamento TEXT COLLATE NOCASE, "
+    "fr_Pagato BOOLEAN DEFAULT 0, fr_Data_Pagamento DATE, fr_Firmata BOOLEAN DEFAULT 0, "
+    "fr_Nome_File TEXT COLLATE NOCASE, fr_Corpo INTEGER NOT NULL DEFAULT 1, fr_File BLOB NOT NULL, "
+    "fr_Data_Ora_Importazione TEXT NOT NULL, UNIQUE (fr_Fornitore, fr_Numero, fr_Data))",
+    "CREATE INDEX FattureRicevute_Data ON FattureRicevute (fr_Data)",
+    "CREATE TABLE FattureRicevuteRiepilogo (frr_Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "frr_Fattura INTEGER NOT NULL, frr_Aliquota REAL, frr_Natura TEXT COLLATE NOCASE, frr_Imponibile REAL, "
+    "frr_Imposta REAL, frr_Esigibilita TEXT COLLATE NOCASE)",
+    "CREATE INDEX FattureRicevuteRiepilogo_Fattura ON FattureRicevuteRiepilogo (frr_Fattura)",
+    "CREATE TABLE FattureRicevuteScadenze (frs_Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "frs_Fattura INTEGER NOT NULL, frs_Modalita TEXT COLLATE NOCASE, frs_Scadenza DATE, frs_Importo REAL)",
+    "CREATE INDEX FattureRicevuteScadenze_Fattura ON FattureRicevuteScadenze (frs_Fattura)",
+};
+
 const char* const kLogVersion1[] = {
     "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
@@ -233,8 +254,8 @@ void ordinaryFile(Connection& connection) {
 
 const std::vector<Migration>& mainMigrations() {
     static const std::vector<Migration> migrations = {
-        statements(kMainVersion1), statements(kMainElectronicInvoice), ordinaryFile,
-        statements(kMainDefaultVat), statements(kMainSentFiles)};
+        statements(kMainVersion1),   statements(kMainElectronicInvoice), ordinaryFile,
+        statements(kMainDefaultVat), statements(kMainSentFiles),         statements(kMainReceivedInvoices)};
     return migrations;
 }
 

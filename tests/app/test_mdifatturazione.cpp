@@ -62,6 +62,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuNotaCreditoItem", "&Note di Credito", "Ctrl+N", true},
         {"mnuFatturaElettronica", "Fattura elettronica", "Ctrl+E", true},
         {"mnuImportaRicevute", "Importa ricevute...", "", true},
+        {"mnuFattureRicevute", "Fatture &ricevute", "", true},
         {"mnuFileCercaAnagraficaItem", "Cerca Anagrafica", "Ctrl+G", true},
         {"mnuCercaDDTItem", "Cerca Documento di Trasporto", "Ctrl+T", true},
         {"mnuFileCercaFatturaItem", "Cerca Fattura", "Ctrl+J", true},
@@ -91,6 +92,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuStampeFatturePerData", "Per data...", "", true},
         {"mnuStampeFatturatoCliente", "Fatturato Cliente...", "", true},
         {"mnuStampaPrimaNotaItem", "Prima Nota", "", true},
+        {"mnuRegistroAcquisti", "Registro acquisti...", "", true},
         {"mnuAbout", "Info...", "", true},
         {"mnuGuidaItem", "Guida", "F1", true},
     };
@@ -122,7 +124,7 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
         if (a->isVisible() && !a->isSeparator()) shown << a->text();
     EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
                                   "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...",
-                                  "Prima Nota"}));
+                                  "Prima Nota", "Registro acquisti..."}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {
