@@ -9,6 +9,7 @@
 #include "data/dberror.h"
 #include "diagnostics/deb.h"
 #include "diagnostics/frmdeb.h"
+#include "documents/conversionui.h"
 #include "documents/documenteditor.h"
 #include "einvoice/exportrun.h"
 #include "einvoice/frmfatturaelettronica.h"
@@ -64,6 +65,8 @@ void registerScreens(MDIFatturazione& window) {
                                                 &documents::quoteKind(), &documents::creditNoteKind()})
         screens.registerScreen(
             kind->screen, [kind] { return new documents::DocumentEditor(*kind); }, ui::Placement::TopLeft);
+    screens.registerScreen(QStringLiteral("frmFatturaDifferita"),
+                           [] { return new documents::frmFatturaDifferita; });
     screens.registerScreen(QStringLiteral("frmCercaAnagrafica"),
                            [] { return new registry::frmCercaAnagrafica; });
     for (const search::DocumentSearchKind* kind : search::documentSearchKinds())

@@ -44,6 +44,7 @@ const QList<MenuEntry>& menuTable() {
         item("mnuFatturaElettronica", "Fattura elettronica", 1, "", QKeySequence(QStringLiteral("Ctrl+E")),
              true, PointerRule::Untouched),
         item("mnuImportaRicevute", "Importa ricevute...", 1, "", {}, true, PointerRule::Untouched),
+        item("mnuFatturaDifferita", "Fattura differita...", 1, "frmFatturaDifferita"),
         separator("niet"),
         item("mnuFileCercaAnagraficaItem", "Cerca Anagrafica", 1, "frmCercaAnagrafica",
              QKeySequence(QStringLiteral("Ctrl+G"))),

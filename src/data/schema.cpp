@@ -144,6 +144,20 @@ const char* const kMainSentFiles[] = {
     "AND pag_Descrizione = 'Ri.Ba. 30/60 gg'",
 };
 
+// Version 6: which document was made from which. A row names the document made (its header table and
+// number) and the one it was made from: a quote taken up into an invoice or a delivery note, a
+// delivery note invoiced, an invoice corrected by a credit note. A quote or a delivery note is taken
+// up once; an invoice may be corrected by several credit notes. The headers keep their columns, so
+// exchange files keep their layout.
+const char* const kMainDocumentLinks[] = {
+    "CREATE TABLE DocumentiCollegati (dc_Id INTEGER PRIMARY KEY AUTOINCREMENT, dc_Tipo TEXT NOT NULL, "
+    "dc_Numero TEXT NOT NULL COLLATE NOCASE, dc_Origine_Tipo TEXT NOT NULL, dc_Origine_Numero TEXT NOT NULL "
+    "COLLATE NOCASE)",
+    "CREATE INDEX DocumentiCollegati_Documento ON DocumentiCollegati (dc_Tipo, dc_Numero)",
+    "CREATE UNIQUE INDEX DocumentiCollegati_Origine ON DocumentiCollegati (dc_Origine_Tipo, "
+    "dc_Origine_Numero) WHERE dc_Origine_Tipo <> 'Fattura'",
+};
+
 const char* const kLogVersion1[] = {
     "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
@@ -232,8 +246,8 @@ void ordinaryFile(Connection& connection) {
 
 const std::vector<Migration>& mainMigrations() {
     static const std::vector<Migration> migrations = {
-        statements(kMainVersion1), statements(kMainElectronicInvoice), ordinaryFile,
-        statements(kMainDefaultVat), statements(kMainSentFiles)};
+        statements(kMainVersion1),   statements(kMainElectronicInvoice), ordinaryFile,
+        statements(kMainDefaultVat), statements(kMainSentFiles),         statements(kMainDocumentLinks)};
     return migrations;
 }
 

@@ -62,6 +62,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuNotaCreditoItem", "&Note di Credito", "Ctrl+N", true},
         {"mnuFatturaElettronica", "Fattura elettronica", "Ctrl+E", true},
         {"mnuImportaRicevute", "Importa ricevute...", "", true},
+        {"mnuFatturaDifferita", "Fattura differita...", "", true},
         {"mnuFileCercaAnagraficaItem", "Cerca Anagrafica", "Ctrl+G", true},
         {"mnuCercaDDTItem", "Cerca Documento di Trasporto", "Ctrl+T", true},
         {"mnuFileCercaFatturaItem", "Cerca Fattura", "Ctrl+J", true},
