@@ -22,6 +22,7 @@
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "receivables/frmscadenzario.h"
 #include "registry/frmanagrafica.h"
 #include "registry/frmcercaanagrafica.h"
 #include "search/documentsearch.h"
@@ -96,6 +97,7 @@ void registerScreens(MDIFatturazione& window) {
                       [&window] { tables::openCodeTable(window.screens(), tables::banche()); });
     screens.registerScreen(QStringLiteral("frmStampaFatture"), [] { return new lists::frmStampaFatture; });
     screens.registerScreen(QStringLiteral("frmPrimaNota"), [] { return new journal::frmPrimaNota; });
+    screens.registerScreen(QStringLiteral("frmScadenzario"), [] { return new receivables::frmScadenzario; });
 
     // The lists of "Stampe" print straight away; the two period lists share one screen.
     for (const lists::ListReport& list : lists::listReports())

@@ -88,6 +88,7 @@ const QList<MenuEntry>& menuTable() {
         item("mnuStampeFatturatoCliente", "Fatturato Cliente...", 1, "frmReportCliente", {}, true,
              PointerRule::Untouched),
         item("mnuStampaPrimaNotaItem", "Prima Nota", 1, "frmPrimaNota"),
+        item("mnuScadenzario", "Scadenzario", 1, "frmScadenzario"),
         top("mnuHelp", "Help"),
         item("mnuAbout", "Info...", 1, "", {}, true, PointerRule::Untouched),
         item("mnuGuidaItem", "Guida", 1, "", QKeySequence(Qt::Key_F1), true, PointerRule::Untouched),

@@ -92,6 +92,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuStampeFatturePerData", "Per data...", "", true},
         {"mnuStampeFatturatoCliente", "Fatturato Cliente...", "", true},
         {"mnuStampaPrimaNotaItem", "Prima Nota", "", true},
+        {"mnuScadenzario", "Scadenzario", "", true},
         {"mnuAbout", "Info...", "", true},
         {"mnuGuidaItem", "Guida", "F1", true},
     };
