@@ -23,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "receivables/frmscadenzario.h"
+#include "receivables/vatregisterui.h"
 #include "registry/frmanagrafica.h"
 #include "registry/frmcercaanagrafica.h"
 #include "search/documentsearch.h"
@@ -98,6 +99,7 @@ void registerScreens(MDIFatturazione& window) {
     screens.registerScreen(QStringLiteral("frmStampaFatture"), [] { return new lists::frmStampaFatture; });
     screens.registerScreen(QStringLiteral("frmPrimaNota"), [] { return new journal::frmPrimaNota; });
     screens.registerScreen(QStringLiteral("frmScadenzario"), [] { return new receivables::frmScadenzario; });
+    window.setHandler(QStringLiteral("mnuRegistroIvaVendite"), [] { receivables::saveVatRegister(); });
 
     // The lists of "Stampe" print straight away; the two period lists share one screen.
     for (const lists::ListReport& list : lists::listReports())

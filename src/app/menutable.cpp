@@ -89,6 +89,7 @@ const QList<MenuEntry>& menuTable() {
              PointerRule::Untouched),
         item("mnuStampaPrimaNotaItem", "Prima Nota", 1, "frmPrimaNota"),
         item("mnuScadenzario", "Scadenzario", 1, "frmScadenzario"),
+        item("mnuRegistroIvaVendite", "Registro IVA vendite...", 1, "", {}, true, PointerRule::Untouched),
         top("mnuHelp", "Help"),
         item("mnuAbout", "Info...", 1, "", {}, true, PointerRule::Untouched),
         item("mnuGuidaItem", "Guida", 1, "", QKeySequence(Qt::Key_F1), true, PointerRule::Untouched),

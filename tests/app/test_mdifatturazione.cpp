@@ -93,6 +93,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuStampeFatturatoCliente", "Fatturato Cliente...", "", true},
         {"mnuStampaPrimaNotaItem", "Prima Nota", "", true},
         {"mnuScadenzario", "Scadenzario", "", true},
+        {"mnuRegistroIvaVendite", "Registro IVA vendite...", "", true},
         {"mnuAbout", "Info...", "", true},
         {"mnuGuidaItem", "Guida", "F1", true},
     };
@@ -124,7 +125,7 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
         if (a->isVisible() && !a->isSeparator()) shown << a->text();
     EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
                                   "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...",
-                                  "Prima Nota"}));
+                                  "Prima Nota", "Scadenzario", "Registro IVA vendite..."}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {

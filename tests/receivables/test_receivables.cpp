@@ -4,8 +4,10 @@
 #include "receivables/csvfile.h"
 #include "receivables/frmscadenzario.h"
 #include "receivables/receivables.h"
+#include "receivables/vatregister.h"
 
 #include <QTableWidget>
+#include <tuple>
 
 using documents_test::DocumentsFixture;
 
@@ -98,6 +100,56 @@ TEST_F(Receivables, TheScreenMarksOverdueInstalmentsAndSavesTheListForASpreadshe
                          "Scadenza;Fattura;Data fattura;Cliente;Rata;Importo;Giorni di ritardo\r\n"));
     EXPECT_TRUE(bytes.contains("31/05/2005;05-00001;10/04/2005;Rossi S.r.l.;1/2;61,00;15\r\n"))
         << bytes.toStdString();
+}
+
+TEST_F(Receivables, TheVatRegisterOfAQuarterAgreesToTheCentWithItsDocuments) {
+    const QVariant ten = db->scalar("select IVA_Codice from IVA where IVA_Aliquota = 10");
+    const QVariant exempt = db->scalar("select IVA_Codice from IVA where IVA_Aliquota = 0");
+    add(documents::invoiceKind(), "05-00001", "2005-04-10", "", 100.05);
+    add(documents::invoiceKind(), "05-00002", "2005-06-30", "", 33.33);
+    db->execute(
+        "insert into [Dettaglio Fattura] (df_Numero_Fattura, df_Descrizione, df_Importo, df_IVA) values "
+        "('05-00002', 'Libri', 7.77, ?), ('05-00002', 'Esente', 50, ?)",
+        {ten, exempt});
+    documents::DocumentStore(*db).storeFigures(documents::invoiceKind(), "05-00002");
+    add(documents::creditNoteKind(), "05-00001", "2005-05-02", "", 10.01, false, "05-00001");
+    add(documents::invoiceKind(), "05-00003", "2005-07-01", "", 999);  // next quarter
+
+    const auto period = receivables::parsePeriod("T2/2005");
+    ASSERT_TRUE(period);
+    EXPECT_EQ(period->to, QDate(2005, 6, 30));
+    const receivables::VatRegister r = receivables::vatRegister(*db, period->from, period->to);
+    ASSERT_EQ(r.rows.size(), 5);
+    EXPECT_EQ(r.rows[1].type, "Nota di credito");
+    EXPECT_EQ(r.rows[1].taxable.toString(), "-10,01");
+    EXPECT_EQ(r.rows[1].tax.toString(), "-2,20");
+
+    // The documents' own figures, credit notes subtracted, give the same totals.
+    documents::DocumentStore store(*db);
+    common::Money taxable;
+    common::Money total;
+    for (const auto& [kind, number, sign] : {std::tuple{&documents::invoiceKind(), "05-00001", 1},
+                                             std::tuple{&documents::invoiceKind(), "05-00002", 1},
+                                             std::tuple{&documents::creditNoteKind(), "05-00001", -1}}) {
+        const auto d = store.load(*kind, number);
+        ASSERT_TRUE(d);
+        taxable = *taxable.plus(*common::Money::fromCents(sign * d->storedTaxable().cents()));
+        total = *total.plus(*common::Money::fromCents(sign * d->storedTotal().cents()));
+    }
+    EXPECT_EQ(r.taxable, taxable);
+    EXPECT_EQ(*r.taxable.plus(r.tax), total);
+    ASSERT_EQ(r.totals.size(), 3);
+    EXPECT_EQ(r.totals[0].rate, 22);
+    EXPECT_EQ(r.totals[0].taxable.toString(), "123,37");
+    EXPECT_EQ(r.totals[2].nature, "N4");
+
+    const QByteArray csv = receivables::csvText(receivables::vatRegisterRows(r));
+    EXPECT_TRUE(csv.contains("Nota di credito;05-00001;02/05/2005;Rossi S.r.l.;22;;")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(
+        ("Totale;;;;;;;" + receivables::csvAmount(r.taxable) + ";" + receivables::csvAmount(r.tax) + "\r\n")
+            .toUtf8()));
+    for (const char* wrong : {"13/2005", "T5/2005", "giugno"})
+        EXPECT_FALSE(receivables::parsePeriod(wrong)) << wrong;
 }
 
 TEST(Csv, FieldsAreQuotedOnlyWhenTheyMustBe) {
