@@ -217,12 +217,10 @@ Conversion convertDocument(data::Database& database, const DocumentKind& from, c
         return refused(taken + QStringLiteral("\nImpossibile creare ") + newOne(to) + QLatin1Char('.'));
     if (isCreditNote(to)) {
         const common::Money already = credited(database, number);
-        if (!already.isZero())
+        if (!already.isZero() && already >= totalOf(*source))
             return refused(
                 capitalized(named(from, number)) +
-                QStringLiteral(" è già stornata per %1 da note di credito: una nota di credito per "
-                               "l'intera fattura supererebbe il suo importo.")
-                    .arg(euro(already)));
+                QStringLiteral(" è già interamente stornata da note di credito (%1).").arg(euro(already)));
     }
 
     Conversion conversion;
@@ -280,6 +278,47 @@ Conversion deferredInvoice(data::Database& database, const QStringList& noteNumb
     return conversion;
 }
 
+QString keepChosenLines(data::Database& database, Conversion& conversion, const QString& chosen) {
+    if (!conversion.document || chosen.trimmed().isEmpty()) return {};
+    Document& document = *conversion.document;
+    const int count = document.lineCount();
+    QList<bool> kept(count, false);
+    for (const QString& part : chosen.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
+        bool firstRead = false;
+        bool lastRead = false;
+        const int first = ends.value(0).trimmed().toInt(&firstRead);
+        const int last = ends.size() == 2 ? ends.value(1).trimmed().toInt(&lastRead) : first;
+        if (ends.size() > 2 || !firstRead || (ends.size() == 2 && !lastRead) || first < 1 || last > count ||
+            first > last)
+            return QStringLiteral(
+                       "Righe non valide: \"%1\". Indicare i numeri delle righe da 1 a %2, separati da "
+                       "virgole (es. 1,3 oppure 2-4).")
+                .arg(part.trimmed())
+                .arg(count);
+        for (int line = first; line <= last; ++line) kept[line - 1] = true;
+    }
+    QList<StoredRecord> lines;
+    for (int row = 0; row < count; ++row)
+        if (kept[row]) lines.append(document.lines[row]);
+    document.lines = lines;
+    // A credit note for more than its invoice has left is refused here already.
+    DocumentStore store(database);
+    document.computeFigures(store.vatTable());
+    for (const DocumentSource& source : conversion.sources) {
+        if (!source.kind || !isInvoice(*source.kind) || !isCreditNote(document.kind())) continue;
+        const std::optional<Document> invoice = store.load(*source.kind, source.number);
+        if (!invoice) continue;
+        const common::Money left =
+            totalOf(*invoice).minus(credited(database, source.number)).value_or(common::Money());
+        if (document.figures().total() > left)
+            return QStringLiteral(
+                       "La nota di credito (%1) supera quanto resta da stornare della fattura n. %2 (%3).")
+                .arg(euro(document.figures().total()), linkNumber(*source.kind, source.number), euro(left));
+    }
+    return {};
+}
+
 bool writeConversionLines(data::Database& database, Conversion& conversion) {
     if (!conversion.document) return false;
     Document& document = *conversion.document;
@@ -316,9 +355,10 @@ QString conversionRefusal(data::Database& database, const DocumentKind& kind, co
             const common::Money note = store.linesOf(kind, number).figures().total();
             if (note > left)
                 return QStringLiteral(
-                           "La nota di credito (%1) supera quanto resta da stornare di %2 (%3). "
+                           "La nota di credito (%1) supera quanto resta da stornare della fattura n. %2 "
+                           "(%3). "
                            "Impossibile salvare.")
-                    .arg(euro(note), named(*source.kind, source.number), euro(left));
+                    .arg(euro(note), linkNumber(*source.kind, source.number), euro(left));
         }
     }
     return {};

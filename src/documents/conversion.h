@@ -42,6 +42,11 @@ Conversion convertDocument(data::Database& database, const DocumentKind& from, c
 // heading line "DDT n. … del …" and its lines. Refused like a single delivery note.
 Conversion deferredInvoice(data::Database& database, const QStringList& noteNumbers, const QDate& today);
 
+// Keeps only the lines chosen, numbered from 1: "1,3", "2-4"; empty text keeps them all. Answers why
+// the choice is refused (a number out of range, a credit note for more than its invoice has left);
+// empty when it stands.
+QString keepChosenLines(data::Database& database, Conversion& conversion, const QString& chosen);
+
 // Writes the lines of a conversion's document under its number (its header is the editor's), in one
 // transaction; false, nothing written, when the number has been taken meanwhile.
 bool writeConversionLines(data::Database& database, Conversion& conversion);

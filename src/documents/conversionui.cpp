@@ -39,6 +39,28 @@ QString conversionCaption(const DocumentKind& kind) {
     return QStringLiteral("Crea fattura");
 }
 
+bool chooseCreditedLines(data::Database& database, Conversion& conversion) {
+    if (!conversion.refusal.isEmpty() || !conversion.document) return true;
+    if (conversion.document->kind().headerTable != creditNoteKind().headerTable ||
+        conversion.document->lineCount() < 2)
+        return true;
+    const Conversion whole = conversion;
+    QString typed;
+    for (;;) {
+        const std::optional<QString> answer = platform::dialogs().input(
+            QStringLiteral("Righe della fattura da stornare (1-%1; es. 1,3 oppure 2-4). Lasciare vuoto per "
+                           "stornare l'intera fattura.")
+                .arg(whole.document->lineCount()),
+            platform::appState().TitoloApplicazione, typed);
+        if (!answer) return false;
+        typed = *answer;
+        conversion = whole;
+        const QString refusal = keepChosenLines(database, conversion, typed);
+        if (refusal.isEmpty()) return true;
+        tell(refusal, platform::Icon::Warning);
+    }
+}
+
 bool openConversion(Conversion& conversion) {
     if (!conversion.refusal.isEmpty() || !conversion.document) {
         tell(conversion.refusal, platform::Icon::Warning);

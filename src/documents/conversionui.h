@@ -15,6 +15,10 @@ namespace documents {
 // The caption of the button that makes a document of `kind`: "Crea fattura".
 QString conversionCaption(const DocumentKind& kind);
 
+// A credit note of several lines: asks which of them it corrects ("1,3", "2-4"; nothing: all of
+// them) until the answer stands. False when the user gives up (nothing is made then).
+bool chooseCreditedLines(data::Database& database, Conversion& conversion);
+
 // Shows a conversion's document in its kind's editor as a new one for the user to check, its lines
 // written under its number; a refusal is told instead. False when nothing was shown.
 bool openConversion(Conversion& conversion);

@@ -754,6 +754,7 @@ void DocumentEditor::createFromShown(const DocumentKind& kind) {
         ui::WaitCursor wait;
         Conversion conversion = convertDocument(*datPrimaryRs().database(), m_kind, m_number->text(), kind,
                                                 platform::clock().today());
+        if (!chooseCreditedLines(*datPrimaryRs().database(), conversion)) return;
         openConversion(conversion);
     });
 }

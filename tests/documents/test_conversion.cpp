@@ -246,6 +246,7 @@ TEST_F(Conversion, OfTwoConversionsOfOneQuoteTheFirstSavedWinsAndTheOtherIsTold)
 TEST_F(Conversion, CreditNoteCorrectsTheWholeInvoiceOnceAndNoMore) {
     addDocument(documents::invoiceKind(), "05-00002", rossi, "2005-06-03",
                 {{"Vite", 3, 12.5, 0, 37.5, 45.75, 22}, {"Bullone", 2, 10.1, 0, 20.2, 22.22, 10}});
+    dialogs.answerInput(QString());  // the whole invoice
     press(open(documents::invoiceKind(), "05-00002"), "cmdCreaNotaCredito");
     DocumentEditor* credit = editorOf(documents::creditNoteKind());
     ASSERT_TRUE(credit);
@@ -261,9 +262,42 @@ TEST_F(Conversion, CreditNoteCorrectsTheWholeInvoiceOnceAndNoMore) {
     const int notes = rows("NotaCredito");
     const int lines = rows("Dettaglio Nota Credito");
     press(open(documents::invoiceKind(), "05-00002"), "cmdCreaNotaCredito");
-    EXPECT_TRUE(lastMessage().contains("supererebbe il suo importo")) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains("è già interamente stornata")) << lastMessage().toStdString();
     EXPECT_EQ(rows("NotaCredito"), notes);
     EXPECT_EQ(rows("Dettaglio Nota Credito"), lines);
+}
+
+TEST_F(Conversion, CreditNoteForChosenLinesAndNeverForMoreThanTheInvoiceHasLeft) {
+    QList<Line> five;
+    for (const char* description : {"Uno", "Due", "Tre", "Quattro", "Cinque"})
+        five.append({description, 1, 10, 0, 10, 12.2, 22});
+    addDocument(documents::invoiceKind(), "05-00002", rossi, "2005-06-03", five);
+
+    dialogs.answerInput("9");    // no such line: asked again
+    dialogs.answerInput("2,4");  // two of five
+    press(open(documents::invoiceKind(), "05-00002"), "cmdCreaNotaCredito");
+    EXPECT_TRUE(std::any_of(dialogs.shown().begin(), dialogs.shown().end(), [](const auto& shown) {
+        return shown.text.startsWith("Righe non valide: \"9\"");
+    }));
+    DocumentEditor* credit = editorOf(documents::creditNoteKind());
+    ASSERT_TRUE(credit);
+    save(credit);
+    documents::DocumentStore store(*db);
+    const auto note = store.load(documents::creditNoteKind(), "05-00001");
+    ASSERT_TRUE(note);
+    ASSERT_EQ(note->lineCount(), 2);
+    EXPECT_EQ(note->lineValue(0, documents::LineColumn::Description).toString(), "Due");
+    EXPECT_EQ(note->lineValue(1, documents::LineColumn::Description).toString(), "Quattro");
+    EXPECT_EQ(note->storedTotal().toString(), "24,40");
+
+    // Four lines more would correct more than the invoice has left (36,60): refused, nothing written.
+    const int lines = rows("Dettaglio Nota Credito");
+    dialogs.answerInput("1-4");
+    press(open(documents::invoiceKind(), "05-00002"), "cmdCreaNotaCredito");
+    EXPECT_TRUE(lastMessage().contains("supera quanto resta da stornare della fattura n. 05-00002 (€ 36,60)"))
+        << lastMessage().toStdString();
+    EXPECT_EQ(rows("Dettaglio Nota Credito"), lines);
+    EXPECT_EQ(rows("NotaCredito"), 1);
 }
 
 TEST_F(Conversion, DeliveryNotesOfTwoMonthsBecomeOneDeferredInvoice) {
