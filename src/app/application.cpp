@@ -10,6 +10,7 @@
 #include "data/dberror.h"
 #include "diagnostics/deb.h"
 #include "diagnostics/frmdeb.h"
+#include "documents/conversionui.h"
 #include "documents/documenteditor.h"
 #include "documents/documentprinting.h"
 #include "einvoice/exportrun.h"
@@ -25,6 +26,8 @@
 #include "platform/programfolder.h"
 #include "purchases/frmfatturericevute.h"
 #include "purchases/purchasebookrun.h"
+#include "receivables/frmscadenzario.h"
+#include "receivables/vatregisterui.h"
 #include "registry/frmanagrafica.h"
 #include "registry/frmcercaanagrafica.h"
 #include "reports/documentprinter.h"
@@ -184,6 +187,8 @@ void registerScreens(MDIFatturazione& window) {
                                                 &documents::quoteKind(), &documents::creditNoteKind()})
         screens.registerScreen(
             kind->screen, [kind] { return new documents::DocumentEditor(*kind); }, ui::Placement::TopLeft);
+    screens.registerScreen(QStringLiteral("frmFatturaDifferita"),
+                           [] { return new documents::frmFatturaDifferita; });
     screens.registerScreen(QStringLiteral("frmCercaAnagrafica"),
                            [] { return new registry::frmCercaAnagrafica; });
     for (const search::DocumentSearchKind* kind : search::documentSearchKinds())
@@ -217,6 +222,8 @@ void registerScreens(MDIFatturazione& window) {
                       [&window] { tables::openCodeTable(window.screens(), tables::banche()); });
     screens.registerScreen(QStringLiteral("frmStampaFatture"), [] { return new lists::frmStampaFatture; });
     screens.registerScreen(QStringLiteral("frmPrimaNota"), [] { return new journal::frmPrimaNota; });
+    screens.registerScreen(QStringLiteral("frmScadenzario"), [] { return new receivables::frmScadenzario; });
+    window.setHandler(QStringLiteral("mnuRegistroIvaVendite"), [] { receivables::saveVatRegister(); });
 
     // The lists of "Stampe" print straight away; the two period lists share one screen.
     for (const lists::ListReport& list : lists::listReports())

@@ -145,9 +145,9 @@ const char* const kMainSentFiles[] = {
     "AND pag_Descrizione = 'Ri.Ba. 30/60 gg'",
 };
 
-// The register of received electronic invoices: one row for each body of a supplier's file, with its
-// figures, its VAT summary per rate and its instalments; the file itself is kept as it came (the
-// signed envelope too) and read again for its lines. A supplier's document is recorded once.
+// Version 6: the register of received electronic invoices: one row for each body of a supplier's file, with
+// its figures, its VAT summary per rate and its instalments; the file itself is kept as it came (the signed
+// envelope too) and read again for its lines. A supplier's document is recorded once.
 const char* const kMainReceivedInvoices[] = {
     "CREATE TABLE FattureRicevute (fr_Id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "fr_Fornitore INTEGER NOT NULL, fr_Numero TEXT NOT NULL COLLATE NOCASE, fr_Data DATE NOT NULL, "
@@ -164,6 +164,20 @@ const char* const kMainReceivedInvoices[] = {
     "CREATE TABLE FattureRicevuteScadenze (frs_Id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "frs_Fattura INTEGER NOT NULL, frs_Modalita TEXT COLLATE NOCASE, frs_Scadenza DATE, frs_Importo REAL)",
     "CREATE INDEX FattureRicevuteScadenze_Fattura ON FattureRicevuteScadenze (frs_Fattura)",
+};
+
+// Version 7: which document was made from which. A row names the document made (its header table and
+// number) and the one it was made from: a quote taken up into an invoice or a delivery note, a
+// delivery note invoiced, an invoice corrected by a credit note. A quote or a delivery note is taken
+// up once; an invoice may be corrected by several credit notes. The headers keep their columns, so
+// exchange files keep their layout.
+const char* const kMainDocumentLinks[] = {
+    "CREATE TABLE DocumentiCollegati (dc_Id INTEGER PRIMARY KEY AUTOINCREMENT, dc_Tipo TEXT NOT NULL, "
+    "dc_Numero TEXT NOT NULL COLLATE NOCASE, dc_Origine_Tipo TEXT NOT NULL, dc_Origine_Numero TEXT NOT NULL "
+    "COLLATE NOCASE)",
+    "CREATE INDEX DocumentiCollegati_Documento ON DocumentiCollegati (dc_Tipo, dc_Numero)",
+    "CREATE UNIQUE INDEX DocumentiCollegati_Origine ON DocumentiCollegati (dc_Origine_Tipo, "
+    "dc_Origine_Numero) WHERE dc_Origine_Tipo <> 'Fattura'",
 };
 
 const char* const kLogVersion1[] = {
@@ -254,8 +268,9 @@ void ordinaryFile(Connection& connection) {
 
 const std::vector<Migration>& mainMigrations() {
     static const std::vector<Migration> migrations = {
-        statements(kMainVersion1),   statements(kMainElectronicInvoice), ordinaryFile,
-        statements(kMainDefaultVat), statements(kMainSentFiles),         statements(kMainReceivedInvoices)};
+        statements(kMainVersion1),     statements(kMainElectronicInvoice), ordinaryFile,
+        statements(kMainDefaultVat),   statements(kMainSentFiles),         statements(kMainReceivedInvoices),
+        statements(kMainDocumentLinks)};
     return migrations;
 }
 

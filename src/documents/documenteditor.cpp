@@ -7,6 +7,8 @@
 #include "data/recordset.h"
 #include "data/typedinput.h"
 #include "diagnostics/trap.h"
+#include "documents/conversion.h"
+#include "documents/conversionui.h"
 #include "documents/document.h"
 #include "documents/documentprinting.h"
 #include "documents/documentstore.h"
@@ -43,6 +45,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
@@ -337,6 +340,7 @@ QWidget* DocumentEditor::buildSideBoxes() {
         print->addWidget(m_chkBozza, 2, 0, 1, 2);
     }
     column->addWidget(stampa);
+    if (QWidget* conversion = buildConversionButtons()) column->addWidget(conversion);
     column->addStretch(1);
     return side;
 }
@@ -467,6 +471,10 @@ QString DocumentEditor::positionText(int position, int count) const {
 
 void DocumentEditor::recordShown() {
     CalcolaTotali();
+    if (m_lblStato && datPrimaryRs().database())
+        m_lblStato->setText(editMode() == data::EditMode::Adding
+                                ? QString()
+                                : sourceState(*datPrimaryRs().database(), m_kind, m_number->text()));
 }
 
 void DocumentEditor::Aggiornagrid() {
@@ -504,6 +512,19 @@ void DocumentEditor::setTotal(ui::BoundLineEdit* field, common::Money value) {
 void DocumentEditor::newRecordLeft(data::EditMode mode) {
     if (mode == data::EditMode::Adding || m_newNumber.isEmpty()) return;
     const QString number = std::exchange(m_newNumber, QString());
+    if (!m_sources.isEmpty()) {
+        diagnostics::Trap trap{m_kind.routineLabel(routine::toolbar)};
+        trap.step([&] {
+            std::unique_ptr<data::Database> own;
+            if (!datPrimaryRs().database()) own = openMainDatabase();
+            data::Database& database = own ? *own : *datPrimaryRs().database();
+            // Written on the way out (Save takes them up itself); dropped, it takes up nothing.
+            if (isNumberTaken(database, m_kind, number)) {
+                if (!sourcesRefused(database, number)) takeUpSources(database, number);
+            }
+            m_sources.clear();
+        });
+    }
     // A new document written on the way out of it (a move, the closing) gets the figures of its
     // lines with it; one dropped leaves no header to write them into.
     diagnostics::Trap trap{m_kind.routineLabel(routine::CalcolaTotali)};
@@ -587,6 +608,7 @@ bool DocumentEditor::storeHeaderFirst(const QString& number) {
 }
 
 void DocumentEditor::discardNewRecord() {
+    m_sources.clear();
     // The lines typed for a document that is not kept go with it.
     CancellaDettagli(*datPrimaryRs().database(), m_kind, m_number->text());
 }
@@ -630,17 +652,26 @@ void DocumentEditor::openSearch() {
 bool DocumentEditor::writeNewRecord(diagnostics::Trap& trap) {
     for (;;) {
         bool taken = false;
+        bool refused = false;
+        QList<DocumentSource> sources;
         const bool written = trap.step([&] {
             data::Database& database = *datPrimaryRs().database();
             data::Database::Transaction transaction(database);
             taken = isNumberTaken(database, m_kind, m_number->text());
             if (taken) return;
+            // A document made from others is written only while they are still its to take up.
+            refused = sourcesRefused(database, m_number->text());
+            if (refused) return;
+            const QString number = m_number->text();
+            sources = std::exchange(m_sources, {});
             datPrimaryRs().updateRecord();
             // The lines typed before the header existed: their figures go with it.
-            DocumentStore(database).storeFigures(m_kind, m_number->text());
+            DocumentStore(database).storeFigures(m_kind, number);
+            if (!sources.isEmpty()) linkSources(database, m_kind, number, sources);
             transaction.commit();
         });
-        if (!written) return false;
+        if (!written && !sources.isEmpty()) m_sources = sources;  // still to take up when written
+        if (!written || refused) return false;
         if (!taken) return true;
         const QVariant next = nextNumber(m_kind);
         const QString question =
@@ -658,6 +689,8 @@ bool DocumentEditor::writeNewRecord(diagnostics::Trap& trap) {
 void DocumentEditor::deleteRecord(data::Database& database) {
     if (!confirmChangeOfSentDocument(database, m_kind, m_number->text(), true)) return;
     // Header and lines go together, inside the screen's transaction; the records shown then drop it.
+    // What it took up (the delivery notes of an invoice) is free again.
+    unlinkDocument(database, m_kind, m_number->text());
     DocumentStore(database).remove(m_kind, m_number->text());
     datPrimaryRs().deleteCurrent();
 }
@@ -712,6 +745,96 @@ void DocumentEditor::cmdNuovaAnagrafica_Click() {
         if (registry) QMetaObject::invokeMethod(registry, "startNewRecord");
     });
     m_blnRichiamata = false;
+}
+
+// Documents made from others: the buttons, and the new document shown for checking.
+
+QWidget* DocumentEditor::buildConversionButtons() {
+    QList<std::pair<QString, const DocumentKind*>> targets;
+    if (m_kind.headerTable == quoteKind().headerTable)
+        targets = {{QStringLiteral("cmdCreaFattura"), &invoiceKind()},
+                   {QStringLiteral("cmdCreaDDT"), &deliveryNoteKind()}};
+    else if (m_kind.headerTable == deliveryNoteKind().headerTable)
+        targets = {{QStringLiteral("cmdCreaFattura"), &invoiceKind()}};
+    else if (m_kind.headerTable == invoiceKind().headerTable)
+        targets = {{QStringLiteral("cmdCreaNotaCredito"), &creditNoteKind()}};
+    if (targets.isEmpty()) return nullptr;
+    auto* box = new QGroupBox(QStringLiteral("Crea"));
+    auto* column = new QVBoxLayout(box);
+    for (const auto& [name, kind] : targets) {
+        auto* button = new QPushButton(conversionCaption(*kind));
+        button->setObjectName(name);
+        connect(button, &QPushButton::clicked, this, [this, kind] { createFromShown(*kind); });
+        column->addWidget(button);
+    }
+    m_lblStato = new QLabel;
+    m_lblStato->setObjectName(QStringLiteral("lblStato"));
+    m_lblStato->setWordWrap(true);
+    column->addWidget(m_lblStato);
+    return box;
+}
+
+QString DocumentEditor::shownNumber() const {
+    return m_number->text();
+}
+
+void DocumentEditor::createFromShown(const DocumentKind& kind) {
+    diagnostics::Trap trap{m_kind.routineLabel(QStringLiteral("cmdCrea_Click"))};
+    if (!datPrimaryRs().recordset() || !commitPending()) return;
+    if (editMode() != data::EditMode::None) {
+        tell(QStringLiteral("Salvare il documento prima di crearne un altro da esso."));
+        return;
+    }
+    trap.step([&] {
+        ui::WaitCursor wait;
+        Conversion conversion = convertDocument(*datPrimaryRs().database(), m_kind, m_number->text(), kind,
+                                                platform::clock().today());
+        if (!chooseCreditedLines(*datPrimaryRs().database(), conversion)) return;
+        openConversion(conversion);
+    });
+}
+
+bool DocumentEditor::readyForNewDocument() {
+    if (!datPrimaryRs().recordset() || !commitPending()) return false;
+    if (editMode() == data::EditMode::Adding && !worthKeeping()) {
+        discardNewRecord();
+        datPrimaryRs().cancel();
+    }
+    if (editMode() == data::EditMode::None) return true;
+    tell(m_kind.messages.newRefused);
+    return false;
+}
+
+void DocumentEditor::showNewDocument(const Document& document, const QList<DocumentSource>& sources) {
+    datPrimaryRs().addNew();
+    m_chkPagata->setValueByCode(false);
+    // The number loads the lines written for it.
+    m_number->setValueByCode(document.number());
+    m_date->setValueByCode(document.date().toDate().toString(m_kind.newDateFormat));
+    m_customerCode->setValueByCode(QString::number(document.customer().toLongLong()));
+    m_dbcboPagamenti->setValueByCode(document.value(m_kind.header.payment).toString());
+    m_txtNota->setValueByCode(document.value(m_kind.header.note).toString());
+    for (qsizetype i = 0; i < m_extraFields.size(); ++i) {
+        const QVariant value = document.value(m_kind.extraFields.at(i).column);
+        if (value.isNull()) continue;
+        m_extraFields.at(i)->setValueByCode(value.typeId() == QMetaType::QDate
+                                                ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                : value);
+    }
+    m_sources = sources;
+    CalcolaTotali();
+}
+
+bool DocumentEditor::sourcesRefused(data::Database& database, const QString& number) {
+    if (m_sources.isEmpty()) return false;
+    const QString refusal = conversionRefusal(database, m_kind, number, m_sources);
+    if (refusal.isEmpty()) return false;
+    platform::dialogs().message(refusal, platform::appState().TitoloApplicazione, platform::Icon::Warning);
+    return true;
+}
+
+void DocumentEditor::takeUpSources(data::Database& database, const QString& number) {
+    linkSources(database, m_kind, number, std::exchange(m_sources, {}));
 }
 
 }  // namespace documents

@@ -2,11 +2,13 @@
 
 #include "common/money.h"
 #include "data/editmode.h"
+#include "documents/conversion.h"
 #include "documents/documentkind.h"
 #include "registry/customerrequester.h"
 #include "skin/recordscreen.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QToolBar;
 class QToolButton;
@@ -48,6 +50,15 @@ public:
     void setBlnRichiamata(bool value) override { m_blnRichiamata = value; }
     void receiveCustomer(const QString& code) override;
 
+    // Documents made from others (documents/conversion.h).
+    QString shownNumber() const;
+    // Whether a new document may be shown now: an untouched new one gives way; a changed one stays
+    // and the user is told to save it first.
+    bool readyForNewDocument();
+    // Shows a document made from `sources`, whose lines are written already, as a new one for the user
+    // to check: the sources are taken up when it is written, not before.
+    void showNewDocument(const Document& document, const QList<DocumentSource>& sources);
+
 public Q_SLOTS:
     // The action of toolbar button `index` (1 to 9); the standard toolbar's buttons run the same.
     void imgToolbar1_Click(int index) { runAction(index); }
@@ -58,6 +69,8 @@ public Q_SLOTS:
     // import shows the last document after it has added one.
     void cmdEsporta_Click();
     void cmdImporta_Click();
+    // A document of another kind made from the one shown.
+    void createFromShown(const DocumentKind& kind);
 
 protected:
     void load() override;
@@ -88,6 +101,9 @@ private:
     QWidget* buildTotals();
     void buildStandardToolbar();
     void buildExchangeButtons();
+    QWidget* buildConversionButtons();
+    bool sourcesRefused(data::Database& database, const QString& number);
+    void takeUpSources(data::Database& database, const QString& number);
     QToolButton* pictureButton(const QString& name, const QString& tooltip, const QString& picture);
     void setTotal(ui::BoundLineEdit* field, common::Money value);
 
@@ -119,8 +135,10 @@ private:
     QList<ui::BoundLineEdit*> m_extraFields;  // the kind's own fields, in its order
     QList<QObject*> m_dateFields;             // checked as dates when left
     bool m_blnRichiamata = false;
-    QString m_newNumber;          // the number of the new document shown, until it is written or dropped
-    bool m_sameDocument = false;  // the number changes, the document shown does not
+    QString m_newNumber;              // the number of the new document shown, until it is written or dropped
+    bool m_sameDocument = false;      // the number changes, the document shown does not
+    QList<DocumentSource> m_sources;  // what the new document shown is made from
+    QLabel* m_lblStato = nullptr;     // what became of the quote or delivery note shown
 };
 
 }  // namespace documents

@@ -144,6 +144,19 @@ void DocumentStore::save(Document& document) {
     transaction.commit();
 }
 
+void DocumentStore::saveLines(Document& document) {
+    const DocumentKind& kind = document.kind();
+    const QVariant number = storedNumber(kind, document.number());
+    data::Database::Transaction transaction(m_database);
+    CancellaDettagli(m_database, kind, number);
+    for (StoredRecord& line : document.lines) {
+        line.setValue(kind.lineNumberField, number);
+        insert(m_database, kind.lineTable, line);
+    }
+    transaction.commit();
+    document.computeFigures(vatTable());
+}
+
 void DocumentStore::remove(const DocumentKind& kind, const QVariant& number) {
     data::Database::Transaction transaction(m_database);
     CancellaDettagli(m_database, kind, number);

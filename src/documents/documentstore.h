@@ -41,6 +41,9 @@ public:
     // Writes a whole document in one transaction: its header (added or replaced), its lines in place
     // of the ones the number had, and its figures into the header.
     void save(Document& document);
+    // The lines of a document whose header is not written yet, in place of the ones its number had,
+    // in one transaction: its editor shows them and writes the header when the user saves it.
+    void saveLines(Document& document);
     // After the user changed a document's lines or header: its figures from the stored lines, written
     // into its header (a header not yet written gets them when it is). Inside the caller's
     // transaction when there is one.

@@ -63,6 +63,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuFatturaElettronica", "Fattura elettronica", "Ctrl+E", true},
         {"mnuImportaRicevute", "Importa ricevute...", "", true},
         {"mnuFattureRicevute", "Fatture &ricevute", "", true},
+        {"mnuFatturaDifferita", "Fattura differita...", "", true},
         {"mnuFileCercaAnagraficaItem", "Cerca Anagrafica", "Ctrl+G", true},
         {"mnuCercaDDTItem", "Cerca Documento di Trasporto", "Ctrl+T", true},
         {"mnuFileCercaFatturaItem", "Cerca Fattura", "Ctrl+J", true},
@@ -93,6 +94,8 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuStampeFatturatoCliente", "Fatturato Cliente...", "", true},
         {"mnuStampaPrimaNotaItem", "Prima Nota", "", true},
         {"mnuRegistroAcquisti", "Registro acquisti...", "", true},
+        {"mnuScadenzario", "Scadenzario", "", true},
+        {"mnuRegistroIvaVendite", "Registro IVA vendite...", "", true},
         {"mnuAbout", "Info...", "", true},
         {"mnuGuidaItem", "Guida", "F1", true},
     };
@@ -122,9 +125,10 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
     QStringList shown;
     for (QAction* a : stampe->actions())
         if (a->isVisible() && !a->isSeparator()) shown << a->text();
-    EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
-                                  "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...",
-                                  "Prima Nota", "Registro acquisti..."}));
+    EXPECT_EQ(shown,
+              (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
+                           "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...", "Prima Nota",
+                           "Registro acquisti...", "Scadenzario", "Registro IVA vendite..."}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {

@@ -1,0 +1,41 @@
+#include "receivables/csvfile.h"
+
+#include <QSaveFile>
+
+namespace receivables {
+
+namespace {
+
+QString field(const QString& text) {
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString csvAmount(common::Money amount) {
+    return amount.toPlainString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QByteArray csvText(const QList<QStringList>& rows) {
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QStringList& row : rows) {
+        QStringList fields;
+        for (const QString& text : row) fields.append(field(text));
+        bytes += fields.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    }
+    return bytes;
+}
+
+bool writeCsv(const QString& path, const QList<QStringList>& rows) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(csvText(rows));
+    return file.commit();
+}
+
+}  // namespace receivables
