@@ -59,6 +59,22 @@ QStringList ReportLayout::wrap(const QString& text, double width, const FontStyl
     return lines;
 }
 
+QString ReportLayout::elide(const QString& text, double width, const FontStyle& font,
+                            const TextMeasurer& measurer) {
+    if (measurer.width(text, font) <= width + kEpsilon) return text;
+    const QString ellipsis(QChar(0x2026));
+    // The longest start that fits with the ellipsis after it.
+    qsizetype low = 0, high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (measurer.width(text.left(mid).trimmed() + ellipsis, font) <= width + kEpsilon)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low == 0 ? QString() : text.left(low).trimmed() + ellipsis;
+}
+
 QString ReportLayout::expand(const Content& content, const Context& context) const {
     QString text;
     for (const ContentPiece& piece : content) {
@@ -133,6 +149,10 @@ std::optional<ReportLayout::PreparedBand> ReportLayout::prepare(const TemplateBa
             const QString text = expand(element.content, context);
             if (element.hideIfBlank && valuesBlank(element.content, context)) continue;
             p.lines = element.wrap ? wrapped(element, text) : text.split(QLatin1Char('\n'));
+            // A line that does not wrap is cut inside its column, never over its neighbour.
+            if (!element.wrap && element.rotation == 0)
+                for (QString& line : p.lines)
+                    line = elide(line, element.rect.width() - 2 * element.padding, element.font, m_measurer);
             if (element.wrap) {
                 p.height =
                     std::max(element.rect.height(), p.lines.size() * m_measurer.lineHeight(element.font));

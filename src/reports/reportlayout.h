@@ -40,6 +40,10 @@ public:
     static QStringList wrap(const QString& text, double width, const FontStyle& font,
                             const TextMeasurer& measurer);
 
+    // The text whole when it fits in width, otherwise its longest start that fits with "…" after it.
+    static QString elide(const QString& text, double width, const FontStyle& font,
+                         const TextMeasurer& measurer);
+
 private:
     struct PreparedElement {
         const TemplateElement* element;

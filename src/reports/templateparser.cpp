@@ -98,6 +98,12 @@ Content parseContent(const QString& text) {
         literal.clear();
     };
     while (i < text.size()) {
+        // A backslash and n in a text break the line there.
+        if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('n')) {
+            literal += QLatin1Char('\n');
+            i += 2;
+            continue;
+        }
         if (text.at(i) != QLatin1Char('{')) {
             literal += text.at(i++);
             continue;
