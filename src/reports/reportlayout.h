@@ -115,6 +115,7 @@ private:
     ResumePoint m_start;                       // before the first page
     double m_y = 0;
     double m_bodyTop = 0;  // where the current page's records start, below its headers
+    int m_openGroups = 0;  // the group levels begun and not yet closed by their footers
     const ReportData::Row* m_current = nullptr;
     const ReportData::Row* m_last = nullptr;
     ReportData::Row m_emptyRow;
