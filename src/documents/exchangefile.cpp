@@ -99,7 +99,7 @@ void checkBounds(const Value& value, const QVariant& stored, const QString& colu
     if (!within)
         throw FormatError(QStringLiteral("Riga %1: il valore %2 del campo %3 è fuori dai limiti ammessi.")
                               .arg(value.line)
-                              .arg(value.text, column));
+                              .arg(value.text, columnHeading(column)));
 }
 
 QVariant boundedValue(const Value& value, const Column& column) {
