@@ -363,7 +363,8 @@ TEST_F(Exchange, RefusedImportsAddNothingAndSayWhy) {
         QByteArray bytes;
         QString message;
     } cases[] = {
-        {"wrong header mark", with(0, "\"[Preventivo]\""), kNotRecognised},
+        {"wrong header mark", with(0, "\"[Preventivo]\""),
+         "Riga 1: la sezione \"[Preventivo]\" non è quella attesa (\"[Fattura]\")."},
         {"missing lines mark", without(10), kNotRecognised},
         {"price abc", with(16, "\"abc\""), "Riga 17: il valore abc non è valido per il campo Prezzo."},
         {"date that does not exist", with(2, "#2026-02-31#"), "Riga 3: la data #2026-02-31# non è valida."},
