@@ -150,12 +150,12 @@ DocumentKind makeDeliveryNoteKind() {
                              QStringLiteral("il primo DDT."));
     refusals(m, QStringLiteral(" una nuova DDT."), QStringLiteral(" un DDT."));
     m.deleteQuestion = QStringLiteral("Cancellare definitivamente il DDT corrente?");
-    m.savedFirst = QStringLiteral("il DDT è stato salvato");
+    m.savedFirst = QStringLiteral("Il DDT è stato salvato");
     m.saved = m.savedFirst;
     m.printRefused = QStringLiteral("E' necessario salvare il DDT prima di stampare.");
-    m.alreadySaved = QStringLiteral("il DDT è già stata salvato. Impossibile cambiare il numero.");
+    m.alreadySaved = QStringLiteral("Il DDT è già stato salvato. Impossibile cambiare il numero.");
     m.renumberPrompt = QStringLiteral("Specificare il numero di DDT che si desidera inserire");
-    m.numberTakenBefore = QStringLiteral("il DDT inserito risulta già esistente. ");
+    m.numberTakenBefore = QStringLiteral("Il DDT inserito risulta già esistente. ");
     m.numberTakenAfter = QStringLiteral(" al DDT corrente");
     m.requiredFirstLine = QStringLiteral("I campi Numero DDT, Data e Cliente sono obbligatori.");
     m.requiredSecondLine = QStringLiteral("Impossibile salvare il DDT corrente.");
@@ -173,7 +173,7 @@ DocumentKind makeDeliveryNoteKind() {
     k.importButtonImports = false;
     k.copiesHighlighted = false;
     // The editor offers no import of delivery notes; the texts keep the operation whole all the same.
-    m.exported = QStringLiteral("il DDT corrente è stata esportata.");
+    m.exported = QStringLiteral("Il DDT corrente è stato esportato.");
     m.importNumberTaken = QStringLiteral("Il DDT numero ");
     m.importCustomerPresent = QStringLiteral("L'anagrafica del DDT importato è già presente nel database.");
     return k;

@@ -10,19 +10,12 @@
 #include "platform/programfolder.h"
 #include "reports/reportrequest.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace documents {
 
 namespace {
-
-// The number printed on the document: what follows "yy-", without leading zeros (05-00012 → 12).
-QString printedNumber(const QString& numero) {
-    const QString rest = numero.mid(3).trimmed();
-    qsizetype digits = 0;
-    while (digits < rest.size() && rest.at(digits).isDigit()) ++digits;
-    return QString::number(rest.left(digits).toLongLong());
-}
 
 // A text value of a formula slot: between single quotes, as it stands (the slot takes everything
 // between the first and the last quote).
@@ -60,9 +53,14 @@ void printDocument(const Document& document, int preview, int& copies, int draft
 
     int slot = 1;
     const auto put = [&](const QString& formula) { report.setFormula(slot++, formula); };
-    // One line per VAT group, in code order: description, taxable amount, rate and tax.
+    // One line per VAT group, in order of rate (codes in order within a rate): description, taxable
+    // amount, rate and tax.
+    QVector<VatBreakdown::Group> groups = figures.groups();
+    std::stable_sort(
+        groups.begin(), groups.end(),
+        [](const VatBreakdown::Group& a, const VatBreakdown::Group& b) { return a.rate < b.rate; });
     int group = 1;
-    for (const VatBreakdown::Group& g : figures.groups()) {
+    for (const VatBreakdown::Group& g : groups) {
         put(QStringLiteral("Descrizione_Iva_%1=").arg(group) + quoted(g.description));
         put(QStringLiteral("Imponibile_IVA_%1=%2").arg(group).arg(fmt(g.taxable)));
         put(QStringLiteral("Aliquota_IVA_%1=%2").arg(group).arg(fmt(g.rate)));
@@ -100,7 +98,7 @@ void printDocument(const Document& document, int preview, int& copies, int draft
     }
 
     if (!kind.print.numberFormula.isEmpty())
-        put(kind.print.numberFormula + QLatin1Char('=') + quoted(printedNumber(numero)));
+        put(kind.print.numberFormula + QLatin1Char('=') + quoted(numero));
 
     report.setSelectionFormula(selection);
     report.run();

@@ -75,8 +75,16 @@ void appendRecord(QString& text, const StoredRecord& record) {
         appendLine(text, valueLine(record.values.value(i), record.types.value(i)));
 }
 
+// A section mark other than the one expected is named as such, with the line it is on.
+[[noreturn]] void wrongSection(const Value& found, const QString& expected) {
+    throw FormatError(QStringLiteral("Riga %1: la sezione \"%2\" non è quella attesa (\"%3\").")
+                          .arg(found.line)
+                          .arg(found.text, expected));
+}
+
 void expectMark(Reader& reader, const QString& mark) {
-    if (!reader.next().isText(mark)) throw FormatError();
+    const Value found = reader.next();
+    if (!found.isText(mark)) wrongSection(found, mark);
 }
 
 // A figure beyond what the program holds is refused: amounts outside the range of Money,
@@ -99,7 +107,7 @@ void checkBounds(const Value& value, const QVariant& stored, const QString& colu
     if (!within)
         throw FormatError(QStringLiteral("Riga %1: il valore %2 del campo %3 è fuori dai limiti ammessi.")
                               .arg(value.line)
-                              .arg(value.text, column));
+                              .arg(value.text, columnHeading(column)));
 }
 
 QVariant boundedValue(const Value& value, const Column& column) {
@@ -244,7 +252,7 @@ Document readWith(const Layout& layout, const QString& text) {
     const Value mark = reader.next();
     if (!mark.isText(kCustomer)) {
         if (lines > 0 || mark.kind == Value::Kind::Number) countMismatch(mark.line, lines);
-        throw FormatError();
+        wrongSection(mark, kCustomer);
     }
 
     // A document whose customer was not in the register carries none.

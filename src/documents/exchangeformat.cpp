@@ -1,7 +1,10 @@
 #include "documents/exchangeformat.h"
 
+#include "documents/documentkind.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -246,10 +249,49 @@ bool addedInFormat2(const QString& column) {
     return added.contains(column, Qt::CaseInsensitive);
 }
 
+QString columnHeading(const QString& column) {
+    static const QHash<QString, QString> headings = [] {
+        QHash<QString, QString> h;
+        for (const DocumentKind* kind : {&invoiceKind(), &deliveryNoteKind()})
+            for (const GridColumn& c : kind->columns) h.insert(c.field.toLower(), c.heading);
+        const std::pair<const char*, const char*> header[] = {
+            {"fat_Numero", "Numero"},
+            {"fat_Data", "Data"},
+            {"fat_Codice_Cliente", "Cliente"},
+            {"fat_Descrizione_Pagamento", "Pagamento"},
+            {"fat_Imponibile", "Imponibile"},
+            {"fat_Totale", "Totale"},
+            {"fat_Nota", "Note"},
+            {"fat_Pagato", "Pagata"},
+            {"fat_Data_Pagamento", "Data pagamento"},
+            {"fat_Numero_Fattura_Rettificata", "Numero fattura rettificata"},
+            {"fat_Data_Fattura_Rettificata", "Data fattura rettificata"},
+            {"anag_Contatore", "Codice cliente"},
+            {"anag_Denominazione", "Denominazione"},
+            {"anag_Fornitore", "Fornitore"},
+            {"anag_Partita_Iva", "Partita IVA"},
+            {"anag_Codice_Fiscale", "Codice fiscale"},
+            {"anag_Località", "Località"},
+            {"anag_Cap", "CAP"},
+            {"anag_PEC", "PEC"},
+        };
+        for (const auto& [field, heading] : header)
+            h.insert(QString::fromUtf8(field).toLower(), QString::fromUtf8(heading));
+        return h;
+    }();
+    if (const auto found = headings.constFind(column.toLower()); found != headings.constEnd()) return *found;
+    // Any other stored name without its table's prefix: "anag_Codice_Destinatario" is "Codice destinatario".
+    const qsizetype underscore = column.indexOf(QLatin1Char('_'));
+    if (underscore <= 0 || underscore == column.size() - 1) return column;
+    QString heading = column.mid(underscore + 1).replace(QLatin1Char('_'), QLatin1Char(' ')).toLower();
+    heading[0] = heading[0].toUpper();
+    return heading;
+}
+
 QString refusedValue(const Value& value, const QString& column) {
     return QStringLiteral("Riga %1: il valore %2 non è valido per il campo %3.")
         .arg(value.line)
-        .arg(shown(value.text), column);
+        .arg(shown(value.text), columnHeading(column));
 }
 
 QVariant columnValue(const Value& value, data::ColumnType type, const QString& column) {

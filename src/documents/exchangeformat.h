@@ -85,5 +85,7 @@ bool addedInFormat2(const QString& column);
 
 // Messages of refused files.
 QString refusedValue(const Value& value, const QString& column);
+// The heading a stored column has on the screens (df_Quantità is "Quantità"), for messages.
+QString columnHeading(const QString& column);
 
 }  // namespace documents::exchange

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -301,6 +302,10 @@ void frmPrimaNota::cmdStampa_Click() {
         report.PulisciFormule();
         report.setTemplatePath(platform::resourcePath(QStringLiteral("prinota.rpt")));
         report.setDestination(reports::Destination::Preview);
+        // The page's heading names the month printed.
+        report.setWindowTitle(
+            QStringLiteral("Prima nota di %1 %2")
+                .arg(QLocale(QLocale::Italian).standaloneMonthName(month), QString::number(year)));
     });
     trap.step([&] { report.setSelectionFormula(monthSelection(month, year)); });
     trap.step([&] { report.run(); });

@@ -134,8 +134,9 @@ void frmReportCliente::cmdVisualizza_Click() {
     QString title;
     QString customer;
     if (p_Funzione == int(ReportCliente::Cliente)) {
-        title = state.TitoloApplicazione + QStringLiteral(" - Fatture per cliente dal ") + start +
-                QStringLiteral(" al ") + end;
+        title = state.TitoloApplicazione + QStringLiteral(" - Fatture di ") + m_txtCliente->text().trimmed() +
+                QStringLiteral(" dal ") + from.toString(QStringLiteral("dd/MM/yyyy")) +
+                QStringLiteral(" al ") + to.toString(QStringLiteral("dd/MM/yyyy"));
         customer = m_txtCodiceCliente->text();
     } else if (p_Funzione == int(ReportCliente::PerData)) {
         // An open side of the period shows its bound, so the title says what was printed.

@@ -51,9 +51,6 @@ constexpr int kCodiceFiscale = 10;
 constexpr int kCodiceDestinatario = 12;
 constexpr int kNazione = 15;
 
-// The number the desktop platform gave a reference to an object that is gone.
-constexpr int kObjectGone = 91;
-
 // The fields below the blue band, in the order of the screen: grid row, and the column pair (0 on
 // the left, 1 on the right); a field alone on its row takes the whole width.
 struct FieldPlace {
@@ -424,10 +421,15 @@ void frmAnagrafica::firstRecordSaved() {
 void frmAnagrafica::handBack(diagnostics::Trap& trap) {
     trap.step([&] {
         CustomerRequester* invoice = invoiceEditor();
-        if (!invoice)
-            throw platform::Error(
-                kObjectGone,
-                QStringLiteral("La fattura che ha chiesto la nuova anagrafica non è più aperta."));
+        // The invoice was closed meanwhile: the customer is saved, and the user is told where it went.
+        if (!invoice) {
+            platform::dialogs().message(
+                QStringLiteral(
+                    "La fattura che aveva chiesto la nuova anagrafica è stata chiusa. L'anagrafica "
+                    "è salvata: riaprire la fattura e scegliere il cliente con il tasto di ricerca."),
+                platform::appState().TitoloApplicazione, platform::Icon::Information);
+            return;
+        }
         invoice->setBlnRichiamata(false);
         invoice->receiveCustomer(fieldText(kCodice));
     });

@@ -14,7 +14,8 @@ struct ContentPiece {
         Field,       // {table.column}
         Formula,     // {@Name}: the value of the request's formula slot of that name
         Sum,         // {sum(table.column)}: over the current group, or the whole report
-        Count,       // {count}: records of the current group, or of the whole report
+        Count,       // {count}: records of the current group, or of the whole report; {count fattura|fatture}
+                     // adds the word for one or for many (text: "fattura|fatture")
         PageNumber,  // {page}
         PageCount,   // {pages}
         PrintDate,   // {printdate}: today, from the program's clock

@@ -59,6 +59,22 @@ QStringList ReportLayout::wrap(const QString& text, double width, const FontStyl
     return lines;
 }
 
+QString ReportLayout::elide(const QString& text, double width, const FontStyle& font,
+                            const TextMeasurer& measurer) {
+    if (measurer.width(text, font) <= width + kEpsilon) return text;
+    const QString ellipsis(QChar(0x2026));
+    // The longest start that fits with the ellipsis after it.
+    qsizetype low = 0, high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (measurer.width(text.left(mid).trimmed() + ellipsis, font) <= width + kEpsilon)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low == 0 ? QString() : text.left(low).trimmed() + ellipsis;
+}
+
 QString ReportLayout::expand(const Content& content, const Context& context) const {
     QString text;
     for (const ContentPiece& piece : content) {
@@ -83,9 +99,14 @@ QString ReportLayout::expand(const Content& content, const Context& context) con
                 text += formatValue(m_sums[size_t(context.sumLevel)][size_t(at)], piece.format);
                 break;
             }
-            case ContentPiece::Kind::Count:
-                text += QString::number(m_counts[size_t(context.sumLevel)]);
+            case ContentPiece::Kind::Count: {
+                const int count = m_counts[size_t(context.sumLevel)];
+                text += QString::number(count);
+                if (!piece.text.isEmpty())
+                    text += QLatin1Char(' ') +
+                            piece.text.section(QLatin1Char('|'), count == 1 ? 0 : 1, count == 1 ? 0 : 1);
                 break;
+            }
             case ContentPiece::Kind::PageNumber:
                 text += kPageNumber;
                 break;
@@ -133,6 +154,10 @@ std::optional<ReportLayout::PreparedBand> ReportLayout::prepare(const TemplateBa
             const QString text = expand(element.content, context);
             if (element.hideIfBlank && valuesBlank(element.content, context)) continue;
             p.lines = element.wrap ? wrapped(element, text) : text.split(QLatin1Char('\n'));
+            // A line that does not wrap is cut inside its column, never over its neighbour.
+            if (!element.wrap && element.rotation == 0)
+                for (QString& line : p.lines)
+                    line = elide(line, element.rect.width() - 2 * element.padding, element.font, m_measurer);
             if (element.wrap) {
                 p.height =
                     std::max(element.rect.height(), p.lines.size() * m_measurer.lineHeight(element.font));
@@ -252,6 +277,13 @@ void ReportLayout::newPage() {
     };
     if (m_page == 0) header(TemplateBand::Kind::ReportHeader);
     header(TemplateBand::Kind::PageHeader);
+    // A group that goes on from the page before says so under the page's headers.
+    for (int g = 1; g <= m_openGroups; ++g)
+        for (const PreparedBand& band :
+             prepareAll(TemplateBand::Kind::GroupContinued, g, Context{m_current, g})) {
+            draw(band, m_y);
+            m_y += band.height;
+        }
     m_bodyTop = m_y;
 }
 
@@ -332,6 +364,8 @@ void ReportLayout::walk(const ResumePoint& from) {
     m_resume = from;
     m_items = nullptr;
     m_done = false;
+    // Past the first record every group is open until its footer is placed.
+    m_openGroups = from.row > 0 ? groups : 0;
     m_current = m_last ? m_last : rows.empty() ? &m_emptyRow : &rows.front();
     if (m_page < 0) newPage();
     for (size_t i = from.row; i < rows.size() && !m_done; ++i) {
@@ -340,6 +374,7 @@ void ReportLayout::walk(const ResumePoint& from) {
         if (i > 0)
             for (int g = groups; g >= level; --g)
                 placeAll(TemplateBand::Kind::GroupFooter, g, Context{&rows[i - 1], g});
+        m_openGroups = level - 1;
         m_current = &rows[i];
         for (int g = level; g <= groups; ++g) resetSums(g);
         accumulate(rows[i]);
@@ -357,6 +392,7 @@ void ReportLayout::walk(const ResumePoint& from) {
             ensureRoom(together);
         }
         for (const PreparedBand& band : headers) place(band);
+        m_openGroups = groups;
         for (const PreparedBand& band : details) place(band);
         m_last = m_current;
     }
@@ -364,6 +400,7 @@ void ReportLayout::walk(const ResumePoint& from) {
     if (m_keep == Keep::None) takeResumePoint(rows.size());
     if (!rows.empty())
         for (int g = groups; g >= 1; --g) placeAll(TemplateBand::Kind::GroupFooter, g, Context{m_last, g});
+    m_openGroups = 0;
     placeReportFooter();
     finishPage();
 }

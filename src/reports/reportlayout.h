@@ -40,6 +40,10 @@ public:
     static QStringList wrap(const QString& text, double width, const FontStyle& font,
                             const TextMeasurer& measurer);
 
+    // The text whole when it fits in width, otherwise its longest start that fits with "…" after it.
+    static QString elide(const QString& text, double width, const FontStyle& font,
+                         const TextMeasurer& measurer);
+
 private:
     struct PreparedElement {
         const TemplateElement* element;
@@ -111,6 +115,7 @@ private:
     ResumePoint m_start;                       // before the first page
     double m_y = 0;
     double m_bodyTop = 0;  // where the current page's records start, below its headers
+    int m_openGroups = 0;  // the group levels begun and not yet closed by their footers
     const ReportData::Row* m_current = nullptr;
     const ReportData::Row* m_last = nullptr;
     ReportData::Row m_emptyRow;

@@ -1,6 +1,7 @@
 #include "reports/reportrequest.h"
 
 #include "data/database.h"
+#include "platform/appstate.h"
 #include "platform/clock.h"
 #include "reports/formulaparser.h"
 #include "reports/formulaslot.h"
@@ -90,6 +91,16 @@ ReportDocument ReportRequest::render(const TextMeasurer& measurer) const {
                               QStringLiteral("Il modello di stampa %1 non ha la formula %2.")
                                   .arg(templateName, slot->name));
         values.insert(slot->name.toLower(), slot->value);
+    }
+    // A list's heading says what was selected: unless the caller gives it, the title of the window
+    // the list is shown in (without the program's name before it), or the template's own.
+    if (declaresFormula(report.formulas, QStringLiteral("Titolo")) &&
+        !values.contains(QStringLiteral("titolo"))) {
+        QString title = m_windowTitle.trimmed();
+        const QString program = platform::appState().TitoloApplicazione + QStringLiteral(" - ");
+        if (!platform::appState().TitoloApplicazione.isEmpty() && title.startsWith(program))
+            title = title.mid(program.size()).trimmed();
+        values.insert(QStringLiteral("titolo"), title.isEmpty() ? report.title : title);
     }
 
     std::optional<FormulaExpression> selection;

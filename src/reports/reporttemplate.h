@@ -39,13 +39,14 @@ struct TemplateBand {
         ReportHeader,
         PageHeader,
         GroupHeader,
+        GroupContinued,  // at the top of a page that goes on with a group begun on an earlier one
         Details,
         GroupFooter,
         ReportFooter,
         PageFooter
     };
     Kind kind = Kind::Details;
-    int level = 1;  // GroupHeader, GroupFooter: 1 is the outermost group
+    int level = 1;  // GroupHeader, GroupContinued, GroupFooter: 1 is the outermost
     double height = 0;
     Content hideIfBlank;    // left out when every value of this content is blank
     bool atBottom = false;  // ReportFooter: pushed down to end just above the page footer

@@ -98,6 +98,12 @@ Content parseContent(const QString& text) {
         literal.clear();
     };
     while (i < text.size()) {
+        // A backslash and n in a text break the line there.
+        if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('n')) {
+            literal += QLatin1Char('\n');
+            i += 2;
+            continue;
+        }
         if (text.at(i) != QLatin1Char('{')) {
             literal += text.at(i++);
             continue;
@@ -126,6 +132,9 @@ Content parseContent(const QString& text) {
             piece.field = fieldFrom(inside.mid(4, inside.size() - 5).trimmed());
         } else if (lower == QLatin1String("count")) {
             piece.kind = ContentPiece::Kind::Count;
+        } else if (lower.startsWith(QLatin1String("count ")) && inside.count(QLatin1Char('|')) == 1) {
+            piece.kind = ContentPiece::Kind::Count;
+            piece.text = inside.mid(6).trimmed();
         } else if (lower == QLatin1String("page")) {
             piece.kind = ContentPiece::Kind::PageNumber;
         } else if (lower == QLatin1String("pages")) {
@@ -148,6 +157,7 @@ TemplateBand::Kind bandKind(const QString& word) {
         {QStringLiteral("reportheader"), TemplateBand::Kind::ReportHeader},
         {QStringLiteral("pageheader"), TemplateBand::Kind::PageHeader},
         {QStringLiteral("groupheader"), TemplateBand::Kind::GroupHeader},
+        {QStringLiteral("groupcontinued"), TemplateBand::Kind::GroupContinued},
         {QStringLiteral("details"), TemplateBand::Kind::Details},
         {QStringLiteral("groupfooter"), TemplateBand::Kind::GroupFooter},
         {QStringLiteral("reportfooter"), TemplateBand::Kind::ReportFooter},
@@ -288,7 +298,9 @@ private:
         TemplateBand band;
         band.kind = bandKind(w[1]);
         int i = 2;
-        if ((band.kind == TemplateBand::Kind::GroupHeader || band.kind == TemplateBand::Kind::GroupFooter) &&
+        if ((band.kind == TemplateBand::Kind::GroupHeader ||
+             band.kind == TemplateBand::Kind::GroupContinued ||
+             band.kind == TemplateBand::Kind::GroupFooter) &&
             i < w.size()) {
             bool isLevel = false;
             const int level = w[i].toInt(&isLevel);
@@ -433,6 +445,7 @@ void check(const ReportTemplate& t) {
                         .arg(field.text(), source.label.isEmpty() ? source.from.name : source.label));
         for (const TemplateBand& band : t.bands)
             if ((band.kind == TemplateBand::Kind::GroupHeader ||
+                 band.kind == TemplateBand::Kind::GroupContinued ||
                  band.kind == TemplateBand::Kind::GroupFooter) &&
                 band.level > int(source.groups.size()))
                 throw LineError(QStringLiteral("la banda di gruppo %1 non ha un \"group\" corrispondente")

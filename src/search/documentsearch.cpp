@@ -63,16 +63,21 @@ DocumentSearch::DocumentSearch(const DocumentSearchKind& kind, QWidget* parent)
     if (kind.rowPicture)
         results().setRowIcon(QIcon(QDir(skin::resolveSkinFolder(QLatin1String(skin::kSkinFolder)))
                                        .filePath(QStringLiteral("anagrafica.png"))));
-    if (kind.sortOnHeaderClick) {
-        QHeaderView* header = list()->header();
-        header->setSectionsClickable(true);
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(-1, Qt::AscendingOrder);  // no sort until a header is clicked
-        connect(header, &QHeaderView::sectionClicked, this, [this, header](int column) {
-            results().sort(column, Qt::AscendingOrder);
-            header->setSortIndicator(column, Qt::AscendingOrder);
-        });
-    }
+    // Newest first, by number; a heading clicked sorts by its column, clicked again the other way.
+    QHeaderView* header = list()->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    results().sort(0, Qt::DescendingOrder);
+    header->setSortIndicator(0, Qt::DescendingOrder);
+    connect(header, &QHeaderView::sectionClicked, this, [this, header](int column) {
+        const Qt::SortOrder order =
+            results().sortColumn() == column && results().sortOrder() == Qt::DescendingOrder
+                ? Qt::AscendingOrder
+            : results().sortColumn() == column ? Qt::DescendingOrder
+                                               : Qt::AscendingOrder;
+        results().sort(column, order);
+        header->setSortIndicator(column, order);
+    });
 }
 
 void DocumentSearch::buildCriteria() {

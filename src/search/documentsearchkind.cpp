@@ -55,7 +55,6 @@ const DocumentSearchKind& quoteSearch() {
         k.customerTooltip = QStringLiteral("Elenco Clienti");
         k.hasPaidState = false;
         k.columns = kThreeColumns;
-        k.sortOnHeaderClick = true;
         k.notFound = QStringLiteral("Nessun preventivo trovato con le caratteristiche specificate");
         k.printTemplate = QStringLiteral("listapreventivi.rpt");
         k.printTitle = QStringLiteral("Lista preventivi");

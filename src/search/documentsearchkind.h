@@ -29,7 +29,6 @@ struct DocumentSearchKind {
     QString listName;  // "lvwFatture"
     QStringList columns;
     bool rowPicture = true;
-    bool sortOnHeaderClick = false;
     QString notFound;
 
     // The list print.

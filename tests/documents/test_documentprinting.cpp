@@ -63,11 +63,12 @@ TEST_F(DocumentPrinting, VatBreakdownGroupsLinesByCodeAndTotalsThem) {
                  {QStringLiteral("c"), 1, 50, 10}});
     int copies = 1;
     documents::StampaFattura(QStringLiteral("05-00012"), -1, copies, 0);
-    EXPECT_EQ(m_request.formulas(),
-              QStringList({"Descrizione_Iva_1='Aliquota 10%'", "Imponibile_IVA_1=150.00",
-                           "Aliquota_IVA_1=10.00", "Importo_IVA_1=15.00", "Descrizione_Iva_2='Aliquota 20%'",
-                           "Imponibile_IVA_2=10.00", "Aliquota_IVA_2=20.00", "Importo_IVA_2=2.00",
-                           "IVA = 17.00", "Imponibile = 160.00", "Totale = 177.00", "NumeroFattura='12'"}));
+    EXPECT_EQ(
+        m_request.formulas(),
+        QStringList({"Descrizione_Iva_1='Aliquota 10%'", "Imponibile_IVA_1=150.00", "Aliquota_IVA_1=10.00",
+                     "Importo_IVA_1=15.00", "Descrizione_Iva_2='Aliquota 20%'", "Imponibile_IVA_2=10.00",
+                     "Aliquota_IVA_2=20.00", "Importo_IVA_2=2.00", "IVA = 17.00", "Imponibile = 160.00",
+                     "Totale = 177.00", "NumeroFattura='05-00012'"}));
     EXPECT_EQ(m_request.formula(1), QStringLiteral("Descrizione_Iva_1='Aliquota 10%'"));
     EXPECT_EQ(m_request.selectionFormula(), QStringLiteral("{fattura.fat_Numero} ='05-00012'"));
     EXPECT_EQ(m_request.windowTitle(), QStringLiteral("Stampa della fattura numero 05-00012"));
@@ -78,7 +79,7 @@ TEST_F(DocumentPrinting, VatBreakdownGroupsLinesByCodeAndTotalsThem) {
 }
 
 // Line amounts count to the cent and each group's tax is rounded half away from zero; a code the
-// VAT table does not know gives an empty description and no VAT.
+// VAT table does not know gives an empty description and no VAT. Groups go in order of rate.
 TEST_F(DocumentPrinting, GroupTaxesAreRoundedToTheCentAndUnknownCodesCountAsZero) {
     addDocument(QStringLiteral("Fattura"), QStringLiteral("05-00012"), m_customer,
                 {{QStringLiteral("a"), 1, 0.045, 10},
@@ -88,11 +89,11 @@ TEST_F(DocumentPrinting, GroupTaxesAreRoundedToTheCentAndUnknownCodesCountAsZero
     documents::StampaFattura(QStringLiteral("05-00012"), -1, copies, 0);
     EXPECT_EQ(
         m_request.formulas(),
-        QStringList({"Descrizione_Iva_1='Aliquota 10%'", "Imponibile_IVA_1=0.05", "Aliquota_IVA_1=10.00",
-                     "Importo_IVA_1=0.01", "Descrizione_Iva_2='Aliquota 20%'", "Imponibile_IVA_2=0.02",
-                     "Aliquota_IVA_2=20.00", "Importo_IVA_2=0.00", "Descrizione_Iva_3=''",
-                     "Imponibile_IVA_3=500.00", "Aliquota_IVA_3=0.00", "Importo_IVA_3=0.00", "IVA = 0.01",
-                     "Imponibile = 500.07", "Totale = 500.08", "NumeroFattura='12'"}));
+        QStringList({"Descrizione_Iva_1=''", "Imponibile_IVA_1=500.00", "Aliquota_IVA_1=0.00",
+                     "Importo_IVA_1=0.00", "Descrizione_Iva_2='Aliquota 10%'", "Imponibile_IVA_2=0.05",
+                     "Aliquota_IVA_2=10.00", "Importo_IVA_2=0.01", "Descrizione_Iva_3='Aliquota 20%'",
+                     "Imponibile_IVA_3=0.02", "Aliquota_IVA_3=20.00", "Importo_IVA_3=0.00", "IVA = 0.01",
+                     "Imponibile = 500.07", "Totale = 500.08", "NumeroFattura='05-00012'"}));
 }
 
 TEST_F(DocumentPrinting, SlotsFollowTheLetterheadAndBankSwitchesOfEachKind) {
@@ -104,14 +105,14 @@ TEST_F(DocumentPrinting, SlotsFollowTheLetterheadAndBankSwitchesOfEachKind) {
     };
     const QStringList eight = kLetterhead;
     const std::vector<Case> cases = {
-        {"Fattura", false, false, {"NumeroFattura='12'"}},
-        {"Fattura", false, true, {kLetterhead[6], "NumeroFattura='12'"}},
-        {"Fattura", true, false, eight + QStringList{"NumeroFattura='12'"}},
-        {"Fattura", true, true, eight + QStringList{"NumeroFattura='12'"}},
-        {"DDT", false, true, {"NumeroFattura='12'"}},
-        {"DDT", true, false, eight.mid(0, 7) + QStringList{"NumeroFattura='12'"}},
-        {"NotaCredito", false, true, {"NumeroNotaCredito='12'"}},
-        {"NotaCredito", true, false, eight + QStringList{"NumeroNotaCredito='12'"}},
+        {"Fattura", false, false, {"NumeroFattura='05-00012'"}},
+        {"Fattura", false, true, {kLetterhead[6], "NumeroFattura='05-00012'"}},
+        {"Fattura", true, false, eight + QStringList{"NumeroFattura='05-00012'"}},
+        {"Fattura", true, true, eight + QStringList{"NumeroFattura='05-00012'"}},
+        {"DDT", false, true, {"NumeroFattura='05-00012'"}},
+        {"DDT", true, false, eight.mid(0, 7) + QStringList{"NumeroFattura='05-00012'"}},
+        {"NotaCredito", false, true, {"NumeroNotaCredito='05-00012'"}},
+        {"NotaCredito", true, false, eight + QStringList{"NumeroNotaCredito='05-00012'"}},
         {"Preventivo", false, true, {}},
         {"Preventivo", true, false, eight.mid(0, 6)},
     };
@@ -268,6 +269,7 @@ TEST_F(PrintedDocument, InvoiceShowsLetterheadCustomerLinesVatAndTotals) {
                                                        "Cod. Fis. 02345678901",
                                                        "C.C. REA CO-123456",
                                                        "FATTURA",
+                                                       "05-00012",
                                                        "14/06/2005",
                                                        "Ferramenta Rossi & Figli",
                                                        "Via Roma 12",
@@ -295,6 +297,75 @@ TEST_F(PrintedDocument, InvoiceShowsLetterheadCustomerLinesVatAndTotals) {
                                                        "IBAN: IT60X0542811101000000123456",
                                                        "Merce consegnata franco destino.",
                                                        "Pagina 1 di 1"});
+    // The VAT summary in order of rate, not of code.
+    const QString text = lastPdfText(QStringLiteral("fattura"));
+    const qsizetype minima = text.indexOf(QStringLiteral("Aliquota minima 4%"));
+    const qsizetype ridotta = text.indexOf(QStringLiteral("Aliquota ridotta 10%"));
+    const qsizetype ordinaria = text.indexOf(QStringLiteral("Aliquota ordinaria 22%"));
+    EXPECT_TRUE(minima >= 0 && minima < ridotta && ridotta < ordinaria) << text.toStdString();
+}
+
+// The total of each kind up to 999.999.999,99 €: printed whole, its label apart from it, no word
+// of the page over another.
+TEST_F(PrintedDocument, LargeTotalsPrintWholeAndApartFromTheirLabels) {
+    struct Case {
+        const char* kind;
+        const char* label;
+        double price;  // of a thousand pieces, at 22%
+        const char* total;
+    };
+    const Case cases[] = {
+        {"Fattura", "TOTALE FATTURA", 1214.32825, "€ 1.481.480,47"},
+        {"Fattura", "TOTALE FATTURA", 819672.13114, "€ 999.999.999,99"},
+        {"NotaCredito", "TOTALE NOTA DI CREDITO", 819672.13114, "€ 999.999.999,99"},
+        {"Preventivo", "TOTALE PREVENTIVO", 819672.13114, "€ 999.999.999,99"},
+        {"DDT", "Totale", 819672.13114, "€ 999.999.999,99"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.total);
+        const QString kind = QLatin1String(c.kind);
+        const QVariant number = kind == QLatin1String("Preventivo")
+                                    ? QVariant(100 + n)
+                                    : QVariant(QStringLiteral("26-%1").arg(100 + n, 5, 10, QLatin1Char('0')));
+        ++n;
+        addDocument(kind, number, m_customer, {{QStringLiteral("Impianto completo"), 1000, c.price, 1}});
+        int copies = 1;
+        if (kind == QLatin1String("Fattura")) documents::StampaFattura(number.toString(), -1, copies, 0);
+        if (kind == QLatin1String("NotaCredito"))
+            documents::StampaNotaCredito(number.toString(), -1, copies, 0);
+        if (kind == QLatin1String("Preventivo")) documents::StampaPreventivo(number.toInt(), -1, copies, 0);
+        if (kind == QLatin1String("DDT")) documents::StampaDDT(number.toString(), -1, copies, 0);
+        ASSERT_FALSE(m_output.jobs.empty());
+        const std::vector<PdfWord> words =
+            pdfWords(m_output.jobs.back().document, QStringLiteral("totale-%1").arg(n));
+        const QString text = joined(words);
+        EXPECT_TRUE(text.contains(QLatin1String(c.label), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.total))) << text.toStdString();
+        EXPECT_EQ(overprints(words), QStringList());
+    }
+}
+
+// A credit note names the invoice it corrects, with its date; without one it says nothing of it.
+TEST_F(PrintedDocument, CreditNoteNamesTheInvoiceItCorrects) {
+    addDocument(QStringLiteral("NotaCredito"), QStringLiteral("26-00002"), m_customer,
+                {{QStringLiteral("Reso merce difettosa"), 1, 80, 1}});
+    addDocument(QStringLiteral("NotaCredito"), QStringLiteral("26-00003"), m_customer,
+                {{QStringLiteral("Abbuono"), 1, 10, 1}});
+    exec(QStringLiteral("update NotaCredito set fat_Numero_Fattura_Rettificata = '26-00004', "
+                        "fat_Data_Fattura_Rettificata = ? where fat_Numero = '26-00002'"),
+         {QDate(2026, 3, 9)});
+    int copies = 1;
+    documents::StampaNotaCredito(QStringLiteral("26-00002"), -1, copies, 0);
+    const std::vector<PdfWord> words =
+        pdfWords(m_output.jobs.back().document, QStringLiteral("notacredito-rif"));
+    const QString text = joined(words);
+    EXPECT_TRUE(text.contains(QStringLiteral("26-00002"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Rettifica della fattura n. 26-00004 del 09/03/2026")))
+        << text.toStdString();
+    EXPECT_EQ(overprints(words), QStringList());
+    documents::StampaNotaCredito(QStringLiteral("26-00003"), -1, copies, 0);
+    EXPECT_FALSE(lastPdfText(QStringLiteral("notacredito-senza-rif")).contains(QStringLiteral("Rettifica")));
 }
 
 // Page header (letterhead, customer, heads of the columns) on every page, every line once, the
@@ -402,6 +473,21 @@ TEST_F(PrintedDocument, NineVatGroupsAndLongNamesFitOnOnePage) {
     ASSERT_EQ(figures.groups().size(), 9);
     expected << QStringLiteral("€ ") + figures.total().toString();
     for (const QString& e : expected) EXPECT_TRUE(text.contains(e.simplified())) << e.toStdString();
+    EXPECT_EQ(overprints(pdfWords(m_output.jobs.back().document, QStringLiteral("nove-aliquote"))),
+              QStringList());
+}
+
+// A description without a blank to break at wraps inside its column all the same.
+TEST_F(PrintedDocument, LongWordsWrapInsideTheirColumn) {
+    const QString word = QStringLiteral("Supercalifragilistichespiralidoso").repeated(4);
+    addDocument(QStringLiteral("Fattura"), QStringLiteral("26-00030"), m_customer,
+                {{word, 1234567.891, 1234.5, 1}});
+    int copies = 1;
+    documents::StampaFattura(QStringLiteral("26-00030"), -1, copies, 0);
+    const std::vector<PdfWord> words =
+        pdfWords(m_output.jobs.back().document, QStringLiteral("parola-lunga"));
+    EXPECT_EQ(overprints(words), QStringList());
+    EXPECT_TRUE(joined(words).remove(QLatin1Char(' ')).contains(word));
 }
 
 }  // namespace

@@ -325,7 +325,7 @@ TEST_F(KindEditor, HiddenExchangeButtonsCarryAnInvoiceIntoTheArchive) {
     widget<QToolButton>("cmdImporta")->click();
     EXPECT_TRUE(dialogs.shown().isEmpty());
     widget<QToolButton>("cmdEsporta")->click();
-    EXPECT_EQ(dialogs.last().text, "il DDT corrente è stata esportata.");
+    EXPECT_EQ(dialogs.last().text, "Il DDT corrente è stato esportato.");
 }
 
 TEST_F(KindEditor, AnImportIntoAnEmptyArchiveTakesThePlaceOfTheBlankFirstDocument) {

@@ -261,7 +261,7 @@ TEST_F(RecordScreenRules, ASecondKindRunsOnTheSameEditor) {
     ASSERT_TRUE(model->setData(model->index(0, 4), "10", Qt::EditRole));
     ASSERT_TRUE(grid()->commitRow());
     click(DocumentEditor::Save);
-    EXPECT_EQ(dialogs.last().text, "il DDT è stato salvato");
+    EXPECT_EQ(dialogs.last().text, "Il DDT è stato salvato");
     EXPECT_EQ(
         count("select count(*) from DDT where fat_Numero = '05-00004' and fat_Aspetto = 'Esteriore' and "
               "fat_Colli = '1'"),

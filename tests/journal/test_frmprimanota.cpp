@@ -98,6 +98,8 @@ TEST_F(PrimaNotaTest, KeepAMonthAndPrintIt) {
         if (const auto* t = std::get_if<reports::TextItem>(&item)) text += t->text + QLatin1Char(' ');
     EXPECT_TRUE(text.contains(QStringLiteral("Incasso fattura 12")));
     EXPECT_FALSE(text.contains(QStringLiteral("Dicembre")));
+    // The heading names the month and the year printed.
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Prima nota di gennaio 2007 "))) << text.toStdString();
 }
 
 TEST_F(PrimaNotaTest, ALoneMinusIsKeptUntilTheAmountIsWhole) {

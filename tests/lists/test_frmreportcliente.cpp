@@ -46,13 +46,18 @@ TEST_F(ReportClienteTest, OneCustomersInvoicesOfAPeriod) {
     ASSERT_EQ(m_output.jobs.size(), 1u);
     const reports::ReportJob& job = m_output.jobs[0];
     EXPECT_EQ(job.destination, reports::Destination::Preview);
-    EXPECT_EQ(job.windowTitle, QStringLiteral("Tessaro - Fatture per cliente dal 01/03/2006 al 31/03/2006"));
+    EXPECT_EQ(job.windowTitle,
+              QStringLiteral("Tessaro - Fatture di Ferramenta Rossi dal 01/03/2006 al 31/03/2006"));
     EXPECT_EQ(
         m_request.selectionFormula(),
         QStringLiteral("{fattura.fat_data} >= date(2006,03,01) and {fattura.fat_data} <=  date(2006,03,31) "
                        "and {fattura.fat_codice_cliente} = %1")
             .arg(m_rossi));
     const QString text = pageText(job.document.page(0));
+    // The page's heading says what was selected.
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Fatture di Ferramenta Rossi dal 01/03/2006 al 31/03/2006")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(1 fattura)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("06-00001")));
     EXPECT_FALSE(text.contains(QStringLiteral("06-00002")));
     EXPECT_FALSE(text.contains(QStringLiteral("06-00003")));
@@ -85,6 +90,8 @@ TEST_F(ReportClienteTest, ByDateHidesTheCustomerAndAnEmptyDateLeavesThePeriodOpe
         m_request.selectionFormula(),
         QStringLiteral("{fattura.fat_data} >= date(1900,01,01) and {fattura.fat_data} <=  date(2006,03,31)"));
     const QString text = pageText(m_output.jobs[0].document.page(0));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Fatture dal 01/01/1900 al 31/03/2006")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("06-00001")));
     EXPECT_TRUE(text.contains(QStringLiteral("06-00003")));
     EXPECT_FALSE(text.contains(QStringLiteral("06-00002")));

@@ -2,6 +2,7 @@
 #include "reportfixture.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace lists;
 using reports_test::pageText;
@@ -103,6 +104,66 @@ TEST_F(ListReportsTest, AFailingListIsReportedUnderItsLabel) {
     EXPECT_TRUE(m_output.jobs.empty());
     ASSERT_EQ(m_dialogs.shown().size(), 1);
     EXPECT_EQ(m_dialogs.last().title, QStringLiteral("Errore"));
+}
+
+// Every printed list names its selection at the top of its first page.
+TEST_F(ListReportsTest, TitlesStateTheSelection) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"mnuListaClienti", "Lista Clienti"},
+        {"mnuStampaListaFornitoriItem", "Lista Fornitori"},
+        {"mnuStampaListaAnagrafica", "Lista Anagrafiche"},
+        {"mnuStampaListaTutte", "Lista fatture"},
+        {"mnuStampaListaNonPagate", "Lista fatture non pagate"},
+    };
+    for (const auto& [entry, title] : cases)
+        EXPECT_TRUE(print(QLatin1String(entry)).startsWith(QLatin1String(title) + QLatin1Char(' '))) << entry;
+}
+
+// A customer's invoices running over a page: the next page names the customer again, "(segue)";
+// counts say "1 fattura", "2 fatture".
+TEST_F(ListReportsTest, AGroupGoingOnToANewPageRepeatsItsHeading) {
+    const qlonglong verdi = addCustomer(QStringLiteral("Abbigliamento Verdi"));
+    addDocument(QStringLiteral("Fattura"), QStringLiteral("05-00003"), verdi, {{"Giacca", 1, 90, 20}});
+    const qlonglong zeta = addCustomer(QStringLiteral("Zeta Tessuti"));
+    for (int i = 10; i < 90; ++i)
+        addDocument(QStringLiteral("Fattura"), QStringLiteral("05-%1").arg(i, 5, 10, QLatin1Char('0')), zeta,
+                    {{"Filo", 1, 1, 20}});
+    print(QStringLiteral("mnuStampaListaTutte"));
+    const reports::ReportDocument& document = m_output.jobs.back().document;
+    ASSERT_GE(document.pageCount(), 2u);
+    const QString first = pageText(document.page(0));
+    EXPECT_TRUE(first.contains(QStringLiteral("(1 fattura)"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("(2 fatture)"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("(segue)")));
+    for (size_t p = 1; p < document.pageCount(); ++p)
+        EXPECT_TRUE(pageText(document.page(p)).contains(QStringLiteral("Zeta Tessuti (segue)"))) << p;
+    const QString last = pageText(document.page(document.pageCount() - 1));
+    EXPECT_TRUE(last.contains(QStringLiteral("(80 fatture)"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Totale generale (83 fatture)"))) << last.toStdString();
+    EXPECT_EQ(overprints(pdfWords(document, QStringLiteral("lista-fatture-segue"))), QStringList());
+}
+
+// A 62-character address wraps and pushes the town down; a telephone too long for its column is
+// cut there; nothing prints over its neighbour.
+TEST_F(ListReportsTest, LongAddressesWrapAndLongTelephonesAreCut) {
+    const QString address = QStringLiteral("Via Giuseppe Garibaldi angolo Piazza della Repubblica 125 sc. B");
+    ASSERT_GE(address.size(), 62);
+    exec(QStringLiteral(
+             "update Anagrafica set anag_Indirizzo = ?, anag_Telefono = ? where anag_Denominazione = "
+             "'Ferramenta Rossi'"),
+         {address, QStringLiteral("+39 02 1234567 int. 2345 / 335 1234567")});
+    exec(QStringLiteral(
+             "update Anagrafica set anag_Denominazione = ? where anag_Denominazione = 'Ferramenta Rossi'"),
+         {QStringLiteral("Ferramenta e Colorificio Rossi Giuseppe e Figli di Rosi S.n.c.")});
+    print(QStringLiteral("mnuStampaListaAnagrafica"));
+    const std::vector<PdfWord> words =
+        pdfWords(m_output.jobs.back().document, QStringLiteral("lista-clienti"));
+    const QString text = joined(words);
+    EXPECT_TRUE(text.contains(address)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("20121 Milano Italia"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\+39 02 [0-9]*\u2026"))))
+        << text.toStdString();
+    EXPECT_EQ(overprints(words), QStringList());
 }
 
 TEST(PeriodSelection, DatesAreWrittenYearMonthDayAndOpenSidesTakeTheirBound) {

@@ -437,8 +437,12 @@ TEST_F(RegistryEditorTest, HandBackToAnInvoiceClosedMeanwhileIsReported) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_screens.find(QStringLiteral("frmFattura")) == nullptr; }));
     editor->Toolbar_Buttonclick(frmAnagrafica::HandBack);
     ASSERT_EQ(m_dialogs.shown().size(), 1);
-    EXPECT_EQ(m_dialogs.last().title, QStringLiteral("Errore"));
-    EXPECT_EQ(logLines().filter(QStringLiteral("<frmAnagrafica.Toolbar_Buttonclick>")).size(), 1);
+    // Said in words, not as a failure with a number.
+    EXPECT_NE(m_dialogs.last().title, QStringLiteral("Errore"));
+    EXPECT_TRUE(m_dialogs.last().text.startsWith(
+        QStringLiteral("La fattura che aveva chiesto la nuova anagrafica è stata chiusa.")));
+    EXPECT_FALSE(m_dialogs.last().text.contains(QStringLiteral("Errore numero")));
+    EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Information);
 }
 
 TEST_F(RegistryEditorTest, ChangesAreWrittenWhenTheEditorCloses) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace reports_test {
 
@@ -125,6 +126,60 @@ QString ReportFixture::pdfText(const reports::ReportDocument& document, const QS
 QString ReportFixture::lastPdfText(const QString& name) {
     if (m_output.jobs.empty()) return {};
     return pdfText(m_output.jobs.back().document, name);
+}
+
+std::vector<ReportFixture::PdfWord> ReportFixture::pdfWords(const reports::ReportDocument& document,
+                                                            const QString& name) {
+    const QString pdf = m_folder.file(name + QStringLiteral(".pdf"));
+    pdfText(document, name);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    int page = -1;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        const QString text = m.captured(5)
+                                 .replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                                 .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                                 .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                                 .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        words.push_back({text, page,
+                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+QStringList ReportFixture::overprints(const std::vector<PdfWord>& words) {
+    // Boxes are taken a little smaller than read: neighbours on one line may touch.
+    constexpr double kSlack = 0.4;
+    QStringList found;
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            if (words[i].page != words[j].page) continue;
+            const QRectF a = words[i].box.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+            const QRectF b = words[j].box.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+            if (a.intersects(b))
+                found << QStringLiteral("page %1: \"%2\" over \"%3\"")
+                             .arg(words[i].page + 1)
+                             .arg(words[i].text, words[j].text);
+        }
+    return found;
+}
+
+QString ReportFixture::joined(const std::vector<PdfWord>& words) {
+    QStringList texts;
+    for (const PdfWord& word : words) texts << word.text;
+    return texts.join(QLatin1Char(' '));
 }
 
 void LetterheadFixture::SetUp() {

@@ -8,6 +8,7 @@
 #include "support/scripteddialogs.h"
 
 #include <gtest/gtest.h>
+#include <QRectF>
 #include <QVariantList>
 #include <memory>
 
@@ -41,6 +42,18 @@ protected:
     QString pdfText(const reports::ReportDocument& document, const QString& name);
     // The last job's document, written as a PDF and read back.
     QString lastPdfText(const QString& name);
+
+    // A word of a PDF as pdftotext -bbox reads it back: its page (0-based) and its box in points.
+    struct PdfWord {
+        QString text;
+        int page = 0;
+        QRectF box;
+    };
+    std::vector<PdfWord> pdfWords(const reports::ReportDocument& document, const QString& name);
+    // Every two words of a page that print over each other, one description per pair.
+    static QStringList overprints(const std::vector<PdfWord>& words);
+    // The words of a page joined with blanks, in the order pdftotext reads them.
+    static QString joined(const std::vector<PdfWord>& words);
 
     testing_support::ProgramFolderFixture m_folder;
     testing_support::FixedClock m_clock;

@@ -78,7 +78,7 @@ TEST_F(ReportRendering, ListTemplatesSelectTheRecordsTheirFormulasName) {
         {"listafat.rpt",
          "",
          {"06-00001", "06-00003", "Fatturato Ferramenta Rossi & Figli (2 fatture)", "183,00",
-          "Totale generale (3 documenti)"},
+          "Totale generale (3 fatture)"},
          {}},
         {"listafat.rpt",
          "{fattura.fat_pagato} = false",

@@ -57,9 +57,24 @@ TEST_F(DocumentSearchScreen, InvoiceSearchListsWhatTheCriteriaFind) {
                                  screen);
 
     click(QStringLiteral("cmdTrova"));
+    // Newest first.
     EXPECT_EQ(rows(),
-              (QStringList{"05-00001|01/03/2005|Rossi S.r.l.|Si|01/04/2005",
-                           "05-00002|05/03/2005|Bianchi & C.|No|", "05-00012|09/03/2005|Rossi S.r.l.|No|"}));
+              (QStringList{"05-00012|09/03/2005|Rossi S.r.l.|No|", "05-00002|05/03/2005|Bianchi & C.|No|",
+                           "05-00001|01/03/2005|Rossi S.r.l.|Si|01/04/2005"}));
+    // A heading sorts by its column; clicked again, the other way round.
+    QHeaderView* header = list()->header();
+    const auto clickHeading = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickHeading(2);
+    EXPECT_TRUE(rows().first().contains(QStringLiteral("Bianchi & C."))) << rows().join(' ').toStdString();
+    clickHeading(2);
+    EXPECT_TRUE(rows().last().contains(QStringLiteral("Bianchi & C."))) << rows().join(' ').toStdString();
+    clickHeading(0);
+    EXPECT_TRUE(rows().first().startsWith(QStringLiteral("05-00001")));
+    clickHeading(0);
+    EXPECT_TRUE(rows().first().startsWith(QStringLiteral("05-00012")));
 
     type(QStringLiteral("txtNumero"), QStringLiteral("12"));
     saldata()->setCurrentText(QStringLiteral("No"));
@@ -100,7 +115,7 @@ TEST_F(DocumentSearchScreen, DateFieldsKeepOnlyWholeDates) {
     type(QStringLiteral("txtDataFine"), QStringLiteral("09/03/2005"));
     click(QStringLiteral("cmdTrova"));
     EXPECT_EQ(rows().size(), 2);
-    EXPECT_TRUE(rows().first().startsWith(QStringLiteral("05-00002")));
+    EXPECT_TRUE(rows().last().startsWith(QStringLiteral("05-00002")));
 }
 
 TEST_F(DocumentSearchScreen, CustomerPick) {
@@ -140,8 +155,8 @@ TEST_F(DocumentSearchScreen, PrintsTheListedInvoices) {
     const reports::ReportRequest& report = reports::Report();
     EXPECT_TRUE(report.templatePath().endsWith(QStringLiteral("listafat.rpt")));
     EXPECT_EQ(report.selectionFormula(),
-              QStringLiteral("{fattura.fat_Numero} = '05-00001' or {fattura.fat_Numero} = '05-00002' or "
-                             "{fattura.fat_Numero} = '05-00012'"));
+              QStringLiteral("{fattura.fat_Numero} = '05-00012' or {fattura.fat_Numero} = '05-00002' or "
+                             "{fattura.fat_Numero} = '05-00001'"));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
