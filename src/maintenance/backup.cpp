@@ -2,6 +2,7 @@
 
 #include "maintenance/places.h"
 #include "platform/error.h"
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -52,24 +53,6 @@ void removeAbandoned(const QDir& place) {
     }
 }
 
-// Gives the finished folder its name; a folder of the same name that appeared meanwhile is kept.
-bool renameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    // Network file systems take no flags: look first, then rename.
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    return !QFileInfo::exists(to) && std::rename(source.constData(), target.constData()) == 0;
-}
-
-bool syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    return synced;
-}
-
 }  // namespace
 
 QString backupFolderName(const QDateTime& now) {
@@ -93,8 +76,8 @@ QString runBackup(const Place& place, const QString& database, const QDateTime& 
         const FolderHold hold(unfinished);
         data::backupDatabase(database, QDir(unfinished).filePath(QStringLiteral("fatturazione.mdb")),
                              progress);
-        if (!syncFolder(unfinished) || !renameWithoutReplacing(unfinished, folder) ||
-            !syncFolder(root.absolutePath()))
+        if (!platform::syncFolder(unfinished) || !platform::renameWithoutReplacing(unfinished, folder) ||
+            !platform::syncFolder(root.absolutePath()))
             throw platform::Error(kPathNotFound, QStringLiteral("Impossibile creare la cartella ") + folder);
     } catch (const platform::Error&) {
         QDir(unfinished).removeRecursively();

@@ -1,11 +1,11 @@
 #include "purchases/purchasebook.h"
 
+#include "common/period.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "purchases/purchaseregister.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <map>
 
 namespace purchases {
@@ -39,32 +39,21 @@ QString rate(double value) {
 }  // namespace
 
 std::optional<BookPeriod> readBookPeriod(const QString& text) {
-    const QString t = text.trimmed().toUpper();
-    const QLocale italian(QLocale::Italian);
-    static const QRegularExpression month(QStringLiteral("^(\\d{1,2})[/-](\\d{4})$"));
-    static const QRegularExpression quarter(QStringLiteral("^T([1-4])[/ -](\\d{4})$"));
-    static const QRegularExpression year(QStringLiteral("^(\\d{4})$"));
-    if (const auto m = month.match(t); m.hasMatch()) {
-        const int mm = m.captured(1).toInt();
-        const int yy = m.captured(2).toInt();
-        if (mm < 1 || mm > 12) return std::nullopt;
-        const QDate from(yy, mm, 1);
-        QString name = italian.standaloneMonthName(mm);
-        if (!name.isEmpty()) name[0] = name[0].toUpper();
-        return BookPeriod{from, from.addMonths(1).addDays(-1), QStringLiteral("%1 %2").arg(name).arg(yy)};
+    const std::optional<common::RegisterPeriod> period = common::readRegisterPeriod(text);
+    if (!period) return std::nullopt;
+    switch (period->kind) {
+        case common::RegisterPeriod::Kind::Month: {
+            QString name = QLocale(QLocale::Italian).standaloneMonthName(period->number);
+            if (!name.isEmpty()) name[0] = name[0].toUpper();
+            return BookPeriod{period->from, period->to, QStringLiteral("%1 %2").arg(name).arg(period->year)};
+        }
+        case common::RegisterPeriod::Kind::Quarter:
+            return BookPeriod{period->from, period->to,
+                              QStringLiteral("%1° trimestre %2").arg(period->number).arg(period->year)};
+        case common::RegisterPeriod::Kind::Year:
+            break;
     }
-    if (const auto m = quarter.match(t); m.hasMatch()) {
-        const int q = m.captured(1).toInt();
-        const int yy = m.captured(2).toInt();
-        const QDate from(yy, 3 * (q - 1) + 1, 1);
-        return BookPeriod{from, from.addMonths(3).addDays(-1),
-                          QStringLiteral("%1° trimestre %2").arg(q).arg(yy)};
-    }
-    if (const auto m = year.match(t); m.hasMatch()) {
-        const int yy = m.captured(1).toInt();
-        return BookPeriod{QDate(yy, 1, 1), QDate(yy, 12, 31), QStringLiteral("Anno %1").arg(yy)};
-    }
-    return std::nullopt;
+    return BookPeriod{period->from, period->to, QStringLiteral("Anno %1").arg(period->year)};
 }
 
 PurchaseBook purchaseBook(data::Database& database, const BookPeriod& period) {

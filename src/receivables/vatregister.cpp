@@ -1,5 +1,6 @@
 #include "receivables/vatregister.h"
 
+#include "common/period.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "documents/documentstore.h"
@@ -7,33 +8,22 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace receivables {
 
 std::optional<Period> parsePeriod(const QString& text) {
-    const QString t = text.trimmed().toUpper();
-    static const QRegularExpression month(QStringLiteral("^(\\d{1,2})[/-](\\d{4})$"));
-    static const QRegularExpression quarter(QStringLiteral("^T([1-4])[/ -](\\d{4})$"));
-    static const QRegularExpression year(QStringLiteral("^(\\d{4})$"));
-    if (const auto m = month.match(t); m.hasMatch()) {
-        const int mm = m.captured(1).toInt();
-        const int yy = m.captured(2).toInt();
-        if (mm < 1 || mm > 12) return std::nullopt;
-        const QDate from(yy, mm, 1);
-        return Period{from, from.addMonths(1).addDays(-1), from.toString(QStringLiteral("MM/yyyy"))};
+    const std::optional<common::RegisterPeriod> period = common::readRegisterPeriod(text);
+    if (!period) return std::nullopt;
+    switch (period->kind) {
+        case common::RegisterPeriod::Kind::Month:
+            return Period{period->from, period->to, period->from.toString(QStringLiteral("MM/yyyy"))};
+        case common::RegisterPeriod::Kind::Quarter:
+            return Period{period->from, period->to,
+                          QStringLiteral("T%1/%2").arg(period->number).arg(period->year)};
+        case common::RegisterPeriod::Kind::Year:
+            break;
     }
-    if (const auto m = quarter.match(t); m.hasMatch()) {
-        const int q = m.captured(1).toInt();
-        const int yy = m.captured(2).toInt();
-        const QDate from(yy, (q - 1) * 3 + 1, 1);
-        return Period{from, from.addMonths(3).addDays(-1), QStringLiteral("T%1/%2").arg(q).arg(yy)};
-    }
-    if (const auto m = year.match(t); m.hasMatch()) {
-        const int yy = m.captured(1).toInt();
-        return Period{QDate(yy, 1, 1), QDate(yy, 12, 31), QString::number(yy)};
-    }
-    return std::nullopt;
+    return Period{period->from, period->to, QString::number(period->year)};
 }
 
 VatRegister vatRegister(data::Database& database, const QDate& from, const QDate& to) {

@@ -6,6 +6,7 @@
 #include "data/dberror.h"
 #include "data/schema.h"
 #include "data/sqlite/engine.h"
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -472,17 +473,6 @@ QString unusedName(const QString& base) {
     return name;
 }
 
-// Gives a file or folder a name that nothing holds; false when the name is taken or the rename fails.
-bool renameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    // Network file systems take no flags: look first, then rename.
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    return !QFileInfo::exists(to) && std::rename(source.constData(), target.constData()) == 0;
-}
-
 }  // namespace
 
 void backupDatabase(const QString& source, const QString& target, const Progress& progress) {
@@ -506,7 +496,7 @@ void backupDatabase(const QString& source, const QString& target, const Progress
         }
         from->close();
         requireReadableCopy(partial);
-        if (!renameWithoutReplacing(partial, target)) {
+        if (!platform::renameWithoutReplacing(partial, target)) {
             throw failure(SQLITE_CANTOPEN,
                           QStringLiteral("Impossibile dare alla copia il nome \"%1\".").arg(target));
         }
