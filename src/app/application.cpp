@@ -206,7 +206,7 @@ void registerScreens(MDIFatturazione& window) {
     // Ctrl+E is pressed with the focus in one of the editor's fields.
     ui::preferOverTextFields(window.entry(QStringLiteral("mnuFatturaElettronica")));
     window.setHandler(QStringLiteral("mnuImportaRicevute"), [] { einvoice::importChosenReceipts(); });
-    window.setHandler(QStringLiteral("mnuRegistroAcquisti"), [] { purchases::exportPurchaseBook(); });
+    window.setHandler(QStringLiteral("mnuRegistroAcquisti"), [] { purchases::runPurchaseBook(); });
     screens.registerScreen(
         QStringLiteral("frmFattureRicevute"), [] { return new purchases::frmFattureRicevute; },
         ui::Placement::TopLeft);

@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "purchases/purchaseregister.h"
+#include "purchases/receivedprint.h"
+#include "reports/output.h"
 #include "skin/imagetoolbar.h"
 
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -155,6 +158,11 @@ frmFattureRicevute::frmFattureRicevute(QWidget* parent)
     m_cmdPagata->setObjectName(QStringLiteral("cmdPagata"));
     m_cmdAllegati = new QPushButton(QStringLiteral("Salva &allegati..."), body());
     m_cmdAllegati->setObjectName(QStringLiteral("cmdAllegati"));
+    m_cmdVisualizza = new QPushButton(QStringLiteral("&Visualizza"), body());
+    m_cmdVisualizza->setObjectName(QStringLiteral("cmdVisualizza"));
+    m_cmdVisualizza->setToolTip(
+        QStringLiteral("Mostra la fattura in anteprima di stampa, da cui stamparla o salvarla in PDF"));
+    buttons->addWidget(m_cmdVisualizza);
     buttons->addWidget(m_cmdImporta);
     buttons->addWidget(m_cmdPagata);
     buttons->addWidget(m_cmdAllegati);
@@ -171,6 +179,7 @@ frmFattureRicevute::frmFattureRicevute(QWidget* parent)
     connect(m_cmdImporta, &QPushButton::clicked, this, [this] { chooseAndImport(); });
     connect(m_cmdPagata, &QPushButton::clicked, this, [this] { choosePaid(); });
     connect(m_cmdAllegati, &QPushButton::clicked, this, [this] { saveAttachments(); });
+    connect(m_cmdVisualizza, &QPushButton::clicked, this, [this] { visualizza(); });
     resize(860, 700);
 }
 
@@ -375,6 +384,37 @@ QStringList frmFattureRicevute::saveAttachments() {
     return written;
 }
 
+bool frmFattureRicevute::visualizza() {
+    const qlonglong id = currentId();
+    data::Database* database = datPrimaryRs().database();
+    if (!id || !database) return false;
+    diagnostics::Trap trap{QStringLiteral("frmFattureRicevute.cmdVisualizza_Click")};
+    std::optional<RegisterEntry> entry;
+    std::optional<ReceivedInvoice> document;
+    if (!trap.step([&] {
+            entry = registerEntry(*database, id);
+            document = documentOf(*database, id, schema());
+        }))
+        return false;
+    if (!entry || !document) {
+        tell(QStringLiteral("Il file della fattura non si può leggere di nuovo."));
+        return false;
+    }
+    return trap.step([&] {
+        reports::Output& out = reports::output();
+        reports::ReportJob job;
+        job.document = receivedInvoiceDocument(*document, *entry, out.measurer(), platform::clock().today());
+        // The title names the PDF the preview saves: no character a file name may not hold.
+        static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
+        job.windowTitle = QStringLiteral("%1 n. %2 del %3 - %4")
+                              .arg(documentTypeName(document->type), document->number,
+                                   dateText(document->date), document->supplier.name)
+                              .replace(unsafe, QStringLiteral("-"));
+        job.destination = reports::Destination::Preview;
+        out.deliver(job);
+    });
+}
+
 void frmFattureRicevute::deleteRecord(data::Database& database) {
     const qlonglong id = currentId();
     database.execute(QStringLiteral("delete from FattureRicevuteRiepilogo where frr_Fattura = ?"), {id});
@@ -393,6 +433,7 @@ void frmFattureRicevute::recordShown() {
     data::Database* database = datPrimaryRs().database();
     m_cmdPagata->setEnabled(id != 0);
     m_cmdAllegati->setEnabled(id != 0);
+    m_cmdVisualizza->setEnabled(id != 0);
     if (!id || !database) {
         for (QLabel* label : {m_lblFornitore, m_lblDocumento, m_lblImporti, m_lblPagamento, m_lblFirma})
             label->clear();

@@ -20,7 +20,7 @@ struct ImportReport;
 // The register of received electronic invoices, one document at a time on the record screen:
 // browse, search by supplier, number and period, mark paid, delete after a question; the lines
 // are read again from the file kept, beside the VAT summary and the instalments. "Importa..."
-// (New does the same) reads one file, several files or a folder.
+// (New does the same) reads one file, several files or a folder; "Visualizza" prints the document.
 class frmFattureRicevute : public skin::RecordScreen {
     Q_OBJECT
 public:
@@ -37,6 +37,9 @@ public:
     qlonglong currentId() const;
     // Saves the attachments of the current document, asking where for each; returns the paths written.
     QStringList saveAttachments();
+    // "Visualizza": the current document on paper, in the print preview (from which it is printed
+    // or saved as PDF); false when there was nothing to show (the user has been told).
+    bool visualizza();
 
 protected:
     void load() override;
@@ -67,6 +70,7 @@ private:
     QPushButton* m_cmdImporta;
     QPushButton* m_cmdPagata;
     QPushButton* m_cmdAllegati;
+    QPushButton* m_cmdVisualizza;
     QString m_where;
     QVariantList m_parameters;
     std::unique_ptr<einvoice::SchemaValidator> m_schema;

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "purchases/purchasebook.h"
+#include "purchases/receivedprint.h"
+#include "reports/output.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +23,7 @@ void tell(const QString& text, platform::Icon icon = platform::Icon::Information
 
 }  // namespace
 
-QString exportPurchaseBook() {
+QString runPurchaseBook() {
     const QString title = QStringLiteral("Registro acquisti");
     const QDate today = platform::clock().today();
     const auto answer = platform::dialogs().input(
@@ -47,6 +49,26 @@ QString exportPurchaseBook() {
         return {};
     if (book.lines.isEmpty()) {
         tell(QStringLiteral("Nessuna fattura ricevuta nel periodo %1.").arg(period->title));
+        return {};
+    }
+    const platform::Answer how = platform::dialogs().message(
+        QStringLiteral("Registro acquisti di %1: %2 righe, imponibile %3, imposta %4.\n\n"
+                       "Sì: stampa (anteprima, da cui stampare o salvare in PDF)\n"
+                       "No: file CSV per il commercialista")
+            .arg(period->title)
+            .arg(book.lines.size())
+            .arg(book.taxable.toString(), book.tax.toString()),
+        title, platform::Icon::Question, platform::Buttons::YesNoCancel);
+    if (how == platform::Answer::Cancel) return {};
+    if (how == platform::Answer::Yes) {
+        trap.step([&] {
+            reports::Output& out = reports::output();
+            reports::ReportJob job;
+            job.document = purchaseBookDocument(book, out.measurer(), platform::clock().today());
+            job.windowTitle = QStringLiteral("Registro acquisti %1").arg(period->title);
+            job.destination = reports::Destination::Preview;
+            out.deliver(job);
+        });
         return {};
     }
     const QString folder = QFileInfo(platform::appState().PathDatabase).absolutePath();

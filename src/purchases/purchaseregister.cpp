@@ -372,7 +372,8 @@ QList<Instalment> instalmentsOf(data::Database& database, qlonglong id) {
     for (; !rs->eof(); rs->moveNext())
         result.append({rs->value(QStringLiteral("frs_Modalita")).toString(),
                        dateOf(rs->value(QStringLiteral("frs_Scadenza"))),
-                       common::Money::fromStored(rs->value(QStringLiteral("frs_Importo")))});
+                       common::Money::fromStored(rs->value(QStringLiteral("frs_Importo"))),
+                       {}});
     return result;
 }
 

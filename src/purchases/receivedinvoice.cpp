@@ -63,7 +63,7 @@ common::Money money(const xmlNode* parent, const char* path) {
     return common::Money::fromDouble(number(parent, path)).value_or(common::Money());
 }
 
-Supplier supplierOf(const xmlNode* seller) {
+Supplier partyOf(const xmlNode* seller) {
     Supplier supplier;
     const xmlNode* personal = child(seller, "DatiAnagrafici");
     supplier.vatCountry = text(personal, "IdFiscaleIVA/IdPaese");
@@ -85,9 +85,11 @@ Supplier supplierOf(const xmlNode* seller) {
     return supplier;
 }
 
-ReceivedInvoice invoiceOf(const Supplier& supplier, const xmlNode* body, int index) {
+ReceivedInvoice invoiceOf(const Supplier& supplier, const Supplier& customer, const xmlNode* body,
+                          int index) {
     ReceivedInvoice invoice;
     invoice.supplier = supplier;
+    invoice.customer = customer;
     invoice.body = index;
     const xmlNode* general = at(body, "DatiGenerali/DatiGeneraliDocumento");
     invoice.type = text(general, "TipoDocumento");
@@ -132,6 +134,7 @@ ReceivedInvoice invoiceOf(const Supplier& supplier, const xmlNode* body, int ind
             instalment.method = text(node, "ModalitaPagamento");
             instalment.due = QDate::fromString(text(node, "DataScadenzaPagamento"), Qt::ISODate);
             instalment.amount = money(node, "ImportoPagamento");
+            instalment.iban = text(node, "IBAN");
             invoice.instalments.append(instalment);
         }
     }
@@ -286,10 +289,11 @@ ReadFile readInvoiceFile(const QByteArray& bytes, const einvoice::SchemaValidato
             QStringLiteral("la fattura non è conforme allo schema FatturaPA 1.2: ") + problems.first();
         return result;
     }
-    const Supplier supplier = supplierOf(at(root, "FatturaElettronicaHeader/CedentePrestatore"));
+    const Supplier supplier = partyOf(at(root, "FatturaElettronicaHeader/CedentePrestatore"));
+    const Supplier customer = partyOf(at(root, "FatturaElettronicaHeader/CessionarioCommittente"));
     int index = 0;
     for (const xmlNode* body : children(root, "FatturaElettronicaBody"))
-        result.invoices.append(invoiceOf(supplier, body, ++index));
+        result.invoices.append(invoiceOf(supplier, customer, body, ++index));
     return result;
 }
 

@@ -14,7 +14,8 @@ class SchemaValidator;
 
 namespace purchases {
 
-// The seller of a received invoice, as the file's CedentePrestatore gives it.
+// A party of a received invoice: the seller (CedentePrestatore) or the buyer
+// (CessionarioCommittente), as the file gives it.
 struct Supplier {
     QString vatCountry;  // IdFiscaleIVA/IdPaese
     QString vatNumber;   // IdFiscaleIVA/IdCodice
@@ -51,6 +52,7 @@ struct Instalment {
     QString method;  // ModalitaPagamento, MP01…
     QDate due;
     common::Money amount;
+    QString iban;
 };
 
 struct Attachment {
@@ -67,8 +69,9 @@ QString attachmentFileName(const Attachment& attachment, int number);
 // One body of a received FatturaPA file: one document.
 struct ReceivedInvoice {
     Supplier supplier;
-    int body = 1;  // its place among the file's bodies, from 1
-    QString type;  // TD01, TD04, TD24…
+    Supplier customer;  // who received it: the business itself, as the supplier wrote it
+    int body = 1;       // its place among the file's bodies, from 1
+    QString type;       // TD01, TD04, TD24…
     QString currency;
     QDate date;
     QString number;

@@ -118,16 +118,17 @@ TEST_F(ReceivedScreenTest, ThePurchaseBookIsSavedAsCsv) {
         *db, {folder.file(QStringLiteral("ricevute"))},
         einvoice::SchemaValidator(folder.file(QStringLiteral("xsd/FatturaPA_v1.2.2.xsd"))));
     dialogs.answerInput(QStringLiteral("T5/2015"));
-    EXPECT_TRUE(purchases::exportPurchaseBook().isEmpty());
+    EXPECT_TRUE(purchases::runPurchaseBook().isEmpty());
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Il periodo \"T5/2015\" non è valido")));
     dialogs.answerInput(QStringLiteral("04/2015"));
-    EXPECT_TRUE(purchases::exportPurchaseBook().isEmpty());
+    EXPECT_TRUE(purchases::runPurchaseBook().isEmpty());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Nessuna fattura ricevuta nel periodo Aprile 2015."));
 
     const QString path = folder.file(QStringLiteral("registro.csv"));
     dialogs.answerInput(QStringLiteral("T1/2015"));
+    dialogs.answer(platform::Answer::No);  // not on paper: the CSV file
     dialogs.answerFile(path);
-    EXPECT_EQ(purchases::exportPurchaseBook(), path);
+    EXPECT_EQ(purchases::runPurchaseBook(), path);
     EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("Imponibile 133,00, imposta 23,24.")))
         << dialogs.last().text.toStdString();
     QFile file(path);
