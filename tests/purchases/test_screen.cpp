@@ -6,6 +6,7 @@
 #include "purchases/frmfatturericevute.h"
 #include "purchases/purchasebookrun.h"
 #include "purchases/purchaseregister.h"
+#include "recordingoutput.h"
 #include "support/fixedclock.h"
 #include "support/programfolderfixture.h"
 #include "support/scripteddialogs.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -25,6 +27,7 @@ protected:
     void SetUp() override {
         EXPECT_TRUE(folder.copyResource(QStringLiteral("xsd")));
         EXPECT_TRUE(folder.copyResource(QStringLiteral("tspix")));
+        EXPECT_TRUE(folder.copyResource(QStringLiteral("fatturaricevuta.rpt")));
         platform::appState().PathDatabase = folder.file(QStringLiteral("fatturazione.mdb"));
         db = data::openMain(platform::appState().PathDatabase);
         QDir().mkpath(folder.file(QStringLiteral("ricevute")));
@@ -48,6 +51,7 @@ protected:
     testing_support::ProgramFolderFixture folder;
     testing_support::FixedClock clock;
     testing_support::ScriptedDialogs dialogs;
+    reports_test::RecordingOutput output;
     std::unique_ptr<data::Database> db;
     QMdiArea area;
     ui::Screens screens{&area};
@@ -85,6 +89,15 @@ TEST_F(ReceivedScreenTest, AFolderIsImportedBrowsedPaidAndDeleted) {
     EXPECT_EQ(summary->item(1, 0)->text(), QStringLiteral("4,00%"));
     EXPECT_EQ(summary->item(1, 2)->text(), QStringLiteral("1,24"));
     EXPECT_EQ(summary->item(2, 0)->text(), QStringLiteral("0,00% N1"));
+
+    // "Visualizza" hands the document to the preview, under a title that can name a file.
+    ASSERT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("cmdVisualizza"))->isEnabled());
+    ASSERT_TRUE(screen->visualizza());
+    ASSERT_EQ(output.jobs.size(), 1u);
+    EXPECT_EQ(output.jobs[0].destination, reports::Destination::Preview);
+    EXPECT_EQ(output.jobs[0].windowTitle,
+              QStringLiteral("Fattura n. FPA 3-15 del 05-03-2015 - GAMMA FORNITURE SPA"));
+    EXPECT_EQ(output.jobs[0].document.pageCount(), 1u);
 
     const QString attachment = folder.file(QStringLiteral("dettaglio.txt"));
     dialogs.answerFile(attachment);
