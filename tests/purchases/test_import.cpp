@@ -300,6 +300,26 @@ TEST_F(PurchaseImportTest, ASignedFileIsReadAndKept) {
     EXPECT_TRUE(base64.error.isEmpty()) << base64.error.toStdString();
     EXPECT_TRUE(base64.isSigned && base64.signedContentRead);
     EXPECT_EQ(base64.invoices.size(), 2);
+    // An envelope is opened, never trusted: a bomb inside it is refused like a plain one.
+    const QString bomb = folder.file(QStringLiteral("bomb.xml"));
+    {
+        QFile file(bomb);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY b \"b\"><!ENTITY c \"&b;&b;&b;&b;\">]><a>&c;</a>");
+    }
+    const QString signedBomb = folder.file(QStringLiteral("in/bomba.xml.p7m"));
+    run({QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"),
+         QStringLiteral("-nodetach"), QStringLiteral("-in"), bomb, QStringLiteral("-signer"), certificate,
+         QStringLiteral("-inkey"), key, QStringLiteral("-outform"), QStringLiteral("DER"),
+         QStringLiteral("-out"), signedBomb});
+    const ImportReport refused = import({signedBomb});
+    EXPECT_EQ(refused.documents, 0);
+    ASSERT_EQ(refused.refused.size(), 1);
+    EXPECT_TRUE(refused.refused[0].contains(QStringLiteral("dichiarazione DOCTYPE")))
+        << joined(refused.refused);
+    EXPECT_EQ(count("FattureRicevute"), 2);
+
     // A damaged envelope says so.
     const ReadFile cut = readInvoiceFile(envelope.left(envelope.size() / 2), schema());
     EXPECT_TRUE(cut.isSigned);
@@ -342,6 +362,10 @@ TEST_F(PurchaseImportTest, BadInputImportsNothing) {
                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE p:FatturaElettronica "
                      "[<!ENTITY x SYSTEM \"http://192.0.2.1/x\">]>");
     external.replace("<Numero>123</Numero>", "<Numero>&x;</Numero>");
+    // The same bomb in UTF-16, where a search for the declaration's bytes would not find it.
+    const QString bombText = QString::fromLatin1(bomb);
+    QByteArray bomb16("\xFF\xFE");
+    bomb16.append(reinterpret_cast<const char*>(bombText.utf16()), bombText.size() * 2);
     QByteArray huge(50 * 1024 * 1024, ' ');
     huge.prepend(good);
     const QByteArray zipWithOthers = zipOf({{QStringLiteral("IT01234567890_FPR01.xml"), good},
@@ -373,6 +397,7 @@ TEST_F(PurchaseImportTest, BadInputImportsNothing) {
         {"grande.xml", huge, "il file è troppo grande (50 MB"},
         {"bomba.xml", bomb, "dichiarazione DOCTYPE"},
         {"esterna.xml", external, "dichiarazione DOCTYPE"},
+        {"bomba16.xml", bomb16, "il file non è un file XML"},
     };
     for (const auto& c : cases) {
         const QString path = put(QString::fromLatin1(c.name), c.bytes);
@@ -390,6 +415,22 @@ TEST_F(PurchaseImportTest, BadInputImportsNothing) {
     }
     EXPECT_EQ(count("FattureRicevute"), 0);
     EXPECT_EQ(count("Anagrafica"), 0);
+}
+
+// The schema a file names for itself (xsi:schemaLocation, here an address that never answers) is
+// not fetched: the file is checked against the program's own copy, at once.
+TEST_F(PurchaseImportTest, TheSchemaAFileNamesIsNeverFetched) {
+    QByteArray pointing = example("IT01234567890_FPR01.xml");
+    pointing.replace("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\""
+                     "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2 "
+                     "http://192.0.2.1/Schema_VFPR12.xsd\"");
+    ASSERT_TRUE(pointing.contains("192.0.2.1"));
+    QElapsedTimer timer;
+    timer.start();
+    const ImportReport report = import({put(QStringLiteral("IT01234567890_FPR01.xml"), pointing)});
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(report.documents, 1) << joined(report.refused);
 }
 
 TEST(PurchaseBookPeriod, MonthsQuartersAndYears) {
