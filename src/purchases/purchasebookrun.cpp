@@ -52,7 +52,7 @@ QString runPurchaseBook() {
         return {};
     }
     const platform::Answer how = platform::dialogs().message(
-        QStringLiteral("Registro acquisti di %1: %2 righe, imponibile %3, imposta %4.\n\n"
+        QStringLiteral("Registro acquisti, %1: %2 righe, imponibile %3, imposta %4.\n\n"
                        "Sì: stampa (anteprima, da cui stampare o salvare in PDF)\n"
                        "No: file CSV per il commercialista")
             .arg(period->title)

@@ -6,6 +6,7 @@
 #include "reports/reportdata.h"
 #include "reports/templateparser.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QLocale>
 #include <QVariant>
@@ -26,6 +27,12 @@ QString dateText(const QDate& date) {
 QString rateText(double rate) {
     const bool whole = std::abs(rate - std::round(rate)) < 0.005;
     return QLocale(QLocale::Italian).toString(rate, 'f', whole ? 0 : 2) + u'%';
+}
+
+// The time of the import as the register keeps it ("2026-03-31 18:23:54"), as a person reads it.
+QString importedText(const QString& stored) {
+    const QDateTime time = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : stored;
 }
 
 QString natureText(const QString& nature) {
@@ -185,7 +192,8 @@ reports::ReportDocument receivedInvoiceDocument(const ReceivedInvoice& invoice, 
     put(QStringLiteral("Provenienza"),
         joinedNonEmpty(
             {entry.isSigned ? QStringLiteral("firmato digitalmente (certificato non verificato)") : QString(),
-             entry.imported.isEmpty() ? QString() : QStringLiteral("importato il %1").arg(entry.imported),
+             entry.imported.isEmpty() ? QString()
+                                      : QStringLiteral("importato il %1").arg(importedText(entry.imported)),
              entry.paid ? QStringLiteral("PAGATA il %1").arg(dateText(entry.paidOn))
                         : QStringLiteral("da pagare")},
             QStringLiteral("; ")));

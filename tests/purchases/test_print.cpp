@@ -110,7 +110,7 @@ TEST_F(PurchasePrintTest, AReceivedInvoiceOnPaperShowsPartiesLinesSummaryPayment
              {"instalment 1", {"Bonifico (MP05)", "30/04/2015", "78,12", "IT60X0542811101000000123456"}},
              {"instalment 2", {"Bonifico (MP05)", "31/05/2015", "78,12"}},
              {"attachment", {"dettaglio.txt", "TXT - 13 byte"}},
-             {"origin", {"IT09876543210_FPA03.xml", "PAGATA il 30/04/2015"}},
+             {"origin", {"IT09876543210_FPA03.xml", "importato il 15/06/2005 10:30", "PAGATA il 30/04/2015"}},
              {"page", {"Pagina 1 di 1"}},
          })
         EXPECT_FALSE(lineWith(text, parts).isEmpty()) << what << "\n" << text.toStdString();
