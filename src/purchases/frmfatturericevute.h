@@ -50,7 +50,9 @@ protected:
     void startFirstRecord() override;
     void openSearch() override;
     void deleteRecord(data::Database& database) override;
-    bool printable() const override { return false; }
+    // The toolbar's Print does what "Visualizza" does.
+    bool printable() const override { return currentId() != 0; }
+    void printRecord(diagnostics::Trap&) override { visualizza(); }
     QString positionText(int position, int count) const override;
     void recordShown() override;
 

@@ -64,6 +64,9 @@ TEST_F(ReceivedScreenTest, AFolderIsImportedBrowsedPaidAndDeleted) {
     screen = qobject_cast<purchases::frmFattureRicevute*>(screens.open(QStringLiteral("frmFattureRicevute")));
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(label("lblDocumento").startsWith(QStringLiteral("Nessuna fattura ricevuta")));
+    screen->runAction(skin::RecordScreen::Print);  // nothing to print yet
+    EXPECT_TRUE(output.jobs.empty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 
     const purchases::ImportReport report = screen->importPaths({folder.file(QStringLiteral("ricevute"))});
     EXPECT_EQ(report.documents, 3);
@@ -98,6 +101,10 @@ TEST_F(ReceivedScreenTest, AFolderIsImportedBrowsedPaidAndDeleted) {
     EXPECT_EQ(output.jobs[0].windowTitle,
               QStringLiteral("Fattura n. FPA 3-15 del 05-03-2015 - GAMMA FORNITURE SPA"));
     EXPECT_EQ(output.jobs[0].document.pageCount(), 1u);
+    // The toolbar's Print does the same.
+    screen->runAction(skin::RecordScreen::Print);
+    ASSERT_EQ(output.jobs.size(), 2u);
+    EXPECT_EQ(output.jobs[1].windowTitle, output.jobs[0].windowTitle);
 
     const QString attachment = folder.file(QStringLiteral("dettaglio.txt"));
     dialogs.answerFile(attachment);
