@@ -464,7 +464,7 @@ void frmFattureRicevute::recordShown() {
         m_lblFirma->setText(QStringLiteral("%1%2, importato il %3")
                                 .arg(entry->fileName,
                                      entry->isSigned ? QStringLiteral(" (firmato digitalmente)") : QString(),
-                                     entry->imported));
+                                     importTimeText(entry->imported)));
         const QList<VatSummary> summary = summaryOf(*database, id);
         m_grdRiepilogo->setRowCount(int(summary.size()));
         for (int r = 0; r < summary.size(); ++r) {

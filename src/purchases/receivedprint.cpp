@@ -29,12 +29,6 @@ QString rateText(double rate) {
     return QLocale(QLocale::Italian).toString(rate, 'f', whole ? 0 : 2) + u'%';
 }
 
-// The time of the import as the register keeps it ("2026-03-31 18:23:54"), as a person reads it.
-QString importedText(const QString& stored) {
-    const QDateTime time = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : stored;
-}
-
 QString natureText(const QString& nature) {
     return nature.isEmpty() ? QString() : common::codeCaption(common::vatNatures(), nature);
 }
@@ -96,6 +90,11 @@ reports::ReportData columns(const QString& table, const QStringList& names) {
 }
 
 }  // namespace
+
+QString importTimeText(const QString& stored) {
+    const QDateTime time = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : stored;
+}
 
 QString paymentMethodName(const QString& code) {
     static const QHash<QString, QString> names{
@@ -193,7 +192,7 @@ reports::ReportDocument receivedInvoiceDocument(const ReceivedInvoice& invoice, 
         joinedNonEmpty(
             {entry.isSigned ? QStringLiteral("firmato digitalmente (certificato non verificato)") : QString(),
              entry.imported.isEmpty() ? QString()
-                                      : QStringLiteral("importato il %1").arg(importedText(entry.imported)),
+                                      : QStringLiteral("importato il %1").arg(importTimeText(entry.imported)),
              entry.paid ? QStringLiteral("PAGATA il %1").arg(dateText(entry.paidOn))
                         : QStringLiteral("da pagare")},
             QStringLiteral("; ")));

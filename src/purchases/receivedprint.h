@@ -26,6 +26,10 @@ reports::ReportDocument receivedInvoiceDocument(const ReceivedInvoice& invoice, 
 reports::ReportDocument purchaseBookDocument(const PurchaseBook& book, const reports::TextMeasurer& measurer,
                                              const QDate& printDate);
 
+// The time of an import as the register keeps it ("2026-03-31 18:23:54"), as a person reads it
+// ("31/03/2026 18:23").
+QString importTimeText(const QString& stored);
+
 // "Bonifico" for MP05 and the other ModalitaPagamento codes; the code itself when unknown.
 QString paymentMethodName(const QString& code);
 

@@ -80,6 +80,7 @@ TEST_F(ReceivedScreenTest, AFolderIsImportedBrowsedPaidAndDeleted) {
     EXPECT_EQ(label("lblDocumento"), QStringLiteral("Fattura (TD01) n. 123 del 18/12/2014"));
     EXPECT_EQ(label("lblImporti"), QStringLiteral("Imponibile 5,00   IVA 1,10   Totale 6,10"));
     EXPECT_EQ(grid("grdRighe")->rowCount(), 1);
+    EXPECT_EQ(label("lblFirma"), QStringLiteral("IT01234567890_FPR01.xml, importato il 15/06/2005 10:30"));
 
     screen->applyFilter(QStringLiteral("gamma"), {}, {}, {});
     EXPECT_EQ(label("lblDocumento"), QStringLiteral("Fattura (TD01) n. FPA 3/15 del 05/03/2015"));
