@@ -9,8 +9,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QVariant>
 #include <cmath>
+#include <memory>
 
 namespace purchases {
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
+#include <memory>
 
 using namespace reports_test;
 
