@@ -377,7 +377,7 @@ TEST_F(ExporterTest, TextsTheFileChangesAreNamedInOneWarningBeforeWriting) {
     addDocument("Fattura", "26-00001", "2026-01-10", customer);
     addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
     const QVariant awkward = addCustomer(QStringLiteral("L\u2019Ape \U0001F41D ") + QString(90, u'x'),
-                                         QString(), QStringLiteral("RSSMRA85T10A562S"));
+                                         QStringLiteral("12345678903"), QString());
     addDocument("Fattura", "26-00002", "2026-01-11", awkward);
     addInvoiceLine("26-00002", QString(1200, u'd'), 1, 100, vat22);
     QStringList warnings;
