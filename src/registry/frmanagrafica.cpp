@@ -80,6 +80,9 @@ constexpr FieldPlace kElectronicFields[] = {
     {13, "PEC:", "anag_PEC", 120, 0, 1, false},
     {14, "Provincia:", "anag_Provincia", 2, 1, 0, false},
     {15, "Nazione:", "anag_Nazione", 2, 1, 1, false},
+    // A private person's names, stated apart in the electronic invoice; empty, split from the name.
+    {16, "Nome:", "anag_Nome", 60, 2, 0, false},
+    {17, "Cognome:", "anag_Cognome", 60, 2, 1, false},
 };
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);

@@ -60,7 +60,7 @@ protected:
     void activated() override;
 
 private:
-    static constexpr int kFieldCount = 16;
+    static constexpr int kFieldCount = 18;
 
     void buildFields();
     QWidget* field(int index) const { return m_fields.at(static_cast<size_t>(index)); }

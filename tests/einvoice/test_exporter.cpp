@@ -402,3 +402,21 @@ TEST_F(ExporterTest, TextsTheFileChangesAreNamedInOneWarningBeforeWriting) {
           QStringLiteral("la descrizione della riga 1: è accorciata a 1000 caratteri")})
         EXPECT_TRUE(warning.contains(expected)) << warning.toStdString();
 }
+
+// A private customer's first name and surname as the register gives them reach the file.
+TEST_F(ExporterTest, APrivateCustomerIsNamedAsTheRegisterSplitsTheName) {
+    const QVariant person =
+        addCustomer(QStringLiteral("Rossi Mario Luigi"), QString(), QStringLiteral("RSSMRA85T10A562S"));
+    db->execute(
+        QStringLiteral("update Anagrafica set anag_Nome = 'Mario Luigi', anag_Cognome = 'Rossi' where "
+                       "anag_Contatore = ?"),
+        {person});
+    addDocument("Fattura", "26-00001", "2026-01-10", person);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    const ExportResult result = exportAll();
+    ASSERT_EQ(result.files.size(), 1) << joined(result.refusals);
+    const QByteArray xml = written(QStringLiteral("IT01234567897_00001.xml"));
+    EXPECT_TRUE(xml.contains("<Nome>Mario Luigi</Nome>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<Cognome>Rossi</Cognome>"));
+    EXPECT_FALSE(xml.contains("<Denominazione>Rossi Mario"));
+}
