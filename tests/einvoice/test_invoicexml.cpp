@@ -337,4 +337,13 @@ TEST(InvoiceXml, TheStampDutyIsOwedAbove7747OfExemptLines) {
         EXPECT_EQ(xml.contains("<BolloVirtuale>SI</BolloVirtuale>"), c.owed) << c.exempt << " " << c.natura;
         EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
     }
+    // The stamp charged to the customer is no exempt sale of its own: 76,00 and the 2,00 stamp owe nothing.
+    Invoice charged = sampleInvoice();
+    charged.lines.append(
+        {QStringLiteral("Corso"), 1, 76, 76, 0, QStringLiteral("N4"), QStringLiteral("Esente")});
+    charged.lines.append({QStringLiteral("Imposta di bollo"), 1, 2, 2, 0, QStringLiteral("N1"),
+                          QStringLiteral("Escluso art. 15")});
+    EXPECT_FALSE(owesStampDuty(charged));
+    charged.lines[1].amount = 77.48;
+    EXPECT_TRUE(owesStampDuty(charged));
 }
