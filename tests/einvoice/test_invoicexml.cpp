@@ -207,6 +207,15 @@ TEST(InvoiceChecks, BadInputIsNamedInTheUsersWords) {
          QStringLiteral(
              "Il codice IVA \"Non soggetta\" ha la natura N2, che non è più in uso: sostituirla con "
              "N2.1, N2.2 (Sistema, Codici IVA)")},
+        {"withdrawn reverse-charge Natura",
+         [](Invoice& i) {
+             i.lines[0].rate = 0;
+             i.lines[0].natura = QStringLiteral("n6");
+             i.lines[0].vatDescription = QStringLiteral("Inversione contabile");
+         },
+         QStringLiteral(
+             "Il codice IVA \"Inversione contabile\" ha la natura N6, che non è più in uso: sostituirla "
+             "con N6.1, N6.2, N6.3, N6.4, N6.5, N6.6, N6.7, N6.8, N6.9 (Sistema, Codici IVA)")},
         {"REA half given", [](Invoice& i) { i.sender.reaOffice = QStringLiteral("MI"); },
          QStringLiteral(
              "L'azienda deve indicare sia l'ufficio sia il numero REA, o nessuno dei due (Sistema, "
