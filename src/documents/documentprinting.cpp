@@ -30,12 +30,14 @@ QString quoted(const QString& value) {
 
 InvoicePayment invoicePayment(data::Database& database, const Document& document) {
     InvoicePayment payment;
-    if (&document.kind() != &invoiceKind()) return payment;
+    const bool invoice = &document.kind() == &invoiceKind();
+    if (!invoice && &document.kind() != &creditNoteKind()) return payment;
     const QDate date = document.date().toDate();
-    payment.instalments =
-        common::documentInstalments(common::readPaymentTerms(database),
-                                    document.value(QStringLiteral("fat_Descrizione_Pagamento")).toString(),
-                                    date, document.figures().total().cents());
+    if (invoice)
+        payment.instalments = common::documentInstalments(
+            common::readPaymentTerms(database),
+            document.value(QStringLiteral("fat_Descrizione_Pagamento")).toString(), date,
+            document.figures().total().cents());
     QHash<qlonglong, QString> natures;
     const auto rates =
         database.openReadOnlyRecordset(QStringLiteral("select IVA_Codice, IVA_Natura from IVA"));
@@ -138,8 +140,9 @@ void printDocument(const Document& document, int preview, int& copies, int draft
     if (!kind.print.numberFormula.isEmpty())
         put(kind.print.numberFormula + QLatin1Char('=') + quoted(numero));
 
-    // An invoice shows its due dates and the stamp duty as its electronic invoice states them.
-    if (&kind == &invoiceKind()) {
+    // An invoice shows its due dates and the stamp duty (a credit note the stamp duty) as its
+    // electronic invoice states them.
+    if (&kind == &invoiceKind() || &kind == &creditNoteKind()) {
         InvoicePayment payment;
         {
             const std::unique_ptr<data::Database> database = openMainDatabase();

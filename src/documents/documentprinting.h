@@ -19,7 +19,7 @@ class Document;
 
 // What an invoice says of its payment, on paper as in its electronic invoice: the instalments of
 // its payment type's terms (none when the type has no method) and whether it owes the virtual
-// stamp duty. Other kinds of document say nothing.
+// stamp duty. A credit note says only the latter, other kinds of document nothing.
 struct InvoicePayment {
     QList<common::Instalment> instalments;
     bool stampDuty = false;

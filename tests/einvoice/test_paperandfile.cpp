@@ -102,4 +102,17 @@ TEST_F(PaperAndFile, DueDatesAndTheStampDutyAgree) {
         EXPECT_EQ(paper.contains(QStringLiteral("Imposta di bollo assolta in modo virtuale")), c.stamp)
             << paper.toStdString();
     }
+
+    // A credit note of exempt lines declares the stamp duty too, on paper as in its file.
+    addDocument(QStringLiteral("NotaCredito"), QStringLiteral("26-00001"), m_customer,
+                {{QStringLiteral("Storno corso"), 1, 100, m_exempt}});
+    const QByteArray note =
+        invoiceXml(InvoiceSource(db()).read({DocumentType::CreditNote, QStringLiteral("26-00001")}),
+                   QStringLiteral("00002"));
+    EXPECT_TRUE(note.contains("<BolloVirtuale>SI</BolloVirtuale>"));
+    EXPECT_FALSE(note.contains("<DatiPagamento>"));
+    int copies = 1;
+    documents::StampaNotaCredito(QStringLiteral("26-00001"), -1, copies, 0);
+    EXPECT_TRUE(lastPdfText(QStringLiteral("nota"))
+                    .contains(QStringLiteral("Imposta di bollo assolta in modo virtuale")));
 }
