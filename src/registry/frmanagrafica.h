@@ -67,6 +67,8 @@ private:
     QString fieldText(int index) const;
     void focusDenominazione();
     void warnLength(int index);
+    // The first name and surname a private person's empty fields stand for, split from the name.
+    void showNameSplit();
     static CustomerRequester* invoiceEditor();
     void handBack(diagnostics::Trap& trap);
 
