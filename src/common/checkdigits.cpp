@@ -1,6 +1,7 @@
 #include "common/checkdigits.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace common {
 
@@ -90,6 +91,47 @@ QString taxCodeCheckWarning(const QString& text) {
     if ((plain.size() != 16 && plain.size() != 11) || isValidTaxCode(plain)) return {};
     return QStringLiteral(
         "Il codice fiscale inserito non è corretto: il carattere di controllo non corrisponde.");
+}
+
+namespace {
+
+// The letters of a name as the tax code reads them: capitals without accents, nothing else.
+QString codeLetters(const QString& text) {
+    QString letters;
+    for (QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.unicode() < 0x80 && c.isLetter()) letters.append(c.toUpper());
+    return letters;
+}
+
+bool isVowel(QChar c) {
+    return QStringLiteral("AEIOU").contains(c);
+}
+
+// The three characters of a surname, or of a first name (which skips its second consonant when it
+// has four or more).
+QString nameCode(const QString& text, bool firstName) {
+    const QString letters = codeLetters(text);
+    QString consonants, vowels;
+    for (QChar c : letters) (isVowel(c) ? vowels : consonants).append(c);
+    if (firstName && consonants.size() >= 4) return QString(consonants.left(1) + consonants.mid(2, 2));
+    return QString(consonants + vowels + QStringLiteral("XXX")).left(3);
+}
+
+}  // namespace
+
+PersonName splitPersonName(const QString& name, const QString& taxCode) {
+    const QStringList words = name.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2) return {QString(), words.value(0)};
+    const QString code = plainTaxCode(taxCode).toUpper().left(6);
+    for (qsizetype cut = 1; cut < words.size(); ++cut) {
+        const QString head = words.mid(0, cut).join(u' ');
+        const QString tail = words.mid(cut).join(u' ');
+        if (code.size() == 6 && QString(nameCode(head, false) + nameCode(tail, true)) == code)
+            return {tail, head};
+        if (code.size() == 6 && QString(nameCode(tail, false) + nameCode(head, true)) == code)
+            return {head, tail};
+    }
+    return {words.mid(1).join(u' '), words.first()};
 }
 
 }  // namespace common

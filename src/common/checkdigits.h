@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 namespace common {
 
@@ -17,6 +18,15 @@ bool isValidTaxCode(const QString& text);
 QString plainVatNumber(const QString& text);
 // The tax code without blanks, in capitals.
 QString plainTaxCode(const QString& text);
+
+// A person's full name split into first name and surname: the split whose letters give the first
+// six characters of the person's tax code ("Rossi Mario", "Mario De Rossi"), or else the first word
+// as the surname and the rest as the first name. Either is empty for a name of one word.
+struct PersonName {
+    QString firstName;
+    QString lastName;
+};
+PersonName splitPersonName(const QString& name, const QString& taxCode);
 
 // The warnings shown when a number of the right length fails its check; empty text when the field
 // is empty, of another length (the length warning speaks then) or correct.

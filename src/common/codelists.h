@@ -15,6 +15,8 @@ struct NamedCode {
 const QList<NamedCode>& taxRegimes();
 // The natures of an operation without VAT (Natura), which every 0% VAT code needs.
 const QList<NamedCode>& vatNatures();
+// The payment methods (ModalitaPagamento), MP01 (cash) to MP23.
+const QList<NamedCode>& paymentMethods();
 
 // "RF01 - Ordinario"; the code alone when it is not in the list.
 QString codeCaption(const QList<NamedCode>& codes, const QString& code);

@@ -180,6 +180,15 @@ const char* const kMainDocumentLinks[] = {
     "dc_Origine_Numero) WHERE dc_Origine_Tipo <> 'Fattura'",
 };
 
+// Version 8: a private customer's first name and surname, which the electronic invoice states apart
+// (empty: taken from the name); whether the virtual stamp duty is charged to the customer, as a line
+// of the invoice, or borne by the company.
+const char* const kMainPersonAndStamp[] = {
+    "ALTER TABLE Anagrafica ADD COLUMN anag_Nome TEXT",
+    "ALTER TABLE Anagrafica ADD COLUMN anag_Cognome TEXT",
+    "ALTER TABLE Impostazione ADD COLUMN imp_Bollo_Cliente BOOLEAN DEFAULT 0",
+};
+
 const char* const kLogVersion1[] = {
     "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
@@ -268,9 +277,9 @@ void ordinaryFile(Connection& connection) {
 
 const std::vector<Migration>& mainMigrations() {
     static const std::vector<Migration> migrations = {
-        statements(kMainVersion1),     statements(kMainElectronicInvoice), ordinaryFile,
-        statements(kMainDefaultVat),   statements(kMainSentFiles),         statements(kMainReceivedInvoices),
-        statements(kMainDocumentLinks)};
+        statements(kMainVersion1),      statements(kMainElectronicInvoice), ordinaryFile,
+        statements(kMainDefaultVat),    statements(kMainSentFiles),         statements(kMainReceivedInvoices),
+        statements(kMainDocumentLinks), statements(kMainPersonAndStamp)};
     return migrations;
 }
 

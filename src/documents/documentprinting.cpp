@@ -1,7 +1,9 @@
 #include "documents/documentprinting.h"
 
+#include "common/paymentterms.h"
 #include "common/settings.h"
 #include "data/database.h"
+#include "data/recordset.h"
 #include "documents/document.h"
 #include "documents/documentkind.h"
 #include "documents/documentstore.h"
@@ -10,6 +12,7 @@
 #include "platform/programfolder.h"
 #include "reports/reportrequest.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +27,43 @@ QString quoted(const QString& value) {
 }
 
 }  // namespace
+
+InvoicePayment invoicePayment(data::Database& database, const Document& document) {
+    InvoicePayment payment;
+    const bool invoice = &document.kind() == &invoiceKind();
+    if (!invoice && &document.kind() != &creditNoteKind()) return payment;
+    const QDate date = document.date().toDate();
+    if (invoice)
+        payment.instalments = common::documentInstalments(
+            common::readPaymentTerms(database),
+            document.value(QStringLiteral("fat_Descrizione_Pagamento")).toString(), date,
+            document.figures().total().cents());
+    QHash<qlonglong, QString> natures;
+    const auto rates =
+        database.openReadOnlyRecordset(QStringLiteral("select IVA_Codice, IVA_Natura from IVA"));
+    for (rates->moveFirst(); !rates->eof(); rates->moveNext())
+        natures.insert(rates->value(QStringLiteral("IVA_Codice")).toLongLong(),
+                       rates->value(QStringLiteral("IVA_Natura")).toString());
+    qint64 taxed = 0;
+    const VatTable vat = VatTable::read(database);
+    for (int row = 0; row < document.lineCount(); ++row) {
+        const QVariant code = document.lineValue(row, LineColumn::Vat);
+        if (code.isNull() || vat.rate(code).rate != 0) continue;
+        const QString natura = natures.value(code.toLongLong());
+        if (!common::stampDutyNatura(natura) || isStampDutyLine(document, row, natura)) continue;
+        taxed += document.lineAmount(row).cents();
+    }
+    payment.stampDuty = common::owesStampDuty(taxed);
+    return payment;
+}
+
+bool isStampDutyLine(const Document& document, int row, const QString& natura) {
+    return natura.trimmed().toUpper() == QLatin1StringView("N1") &&
+           document.lineValue(row, LineColumn::Description)
+                   .toString()
+                   .trimmed()
+                   .compare(common::kStampDutyLine, Qt::CaseInsensitive) == 0;
+}
 
 void printDocument(const Document& document, int preview, int& copies, int draft) {
     if (copies == 0) copies = 1;
@@ -99,6 +139,26 @@ void printDocument(const Document& document, int preview, int& copies, int draft
 
     if (!kind.print.numberFormula.isEmpty())
         put(kind.print.numberFormula + QLatin1Char('=') + quoted(numero));
+
+    // An invoice shows its due dates and the stamp duty (a credit note the stamp duty) as its
+    // electronic invoice states them.
+    if (&kind == &invoiceKind() || &kind == &creditNoteKind()) {
+        InvoicePayment payment;
+        {
+            const std::unique_ptr<data::Database> database = openMainDatabase();
+            payment = invoicePayment(*database, document);
+        }
+        int instalment = 1;
+        for (const common::Instalment& part : payment.instalments) {
+            put(QStringLiteral("Scadenza_Data_%1=").arg(instalment) +
+                quoted(part.due.toString(QStringLiteral("dd/MM/yyyy"))));
+            put(QStringLiteral("Scadenza_Importo_%1=%2")
+                    .arg(instalment)
+                    .arg(fmt(*common::Money::fromCents(part.cents))));
+            ++instalment;
+        }
+        if (payment.stampDuty) put(QStringLiteral("Bollo=") + quoted(common::kStampDutyNote));
+    }
 
     report.setSelectionFormula(selection);
     report.run();

@@ -1,14 +1,34 @@
 #pragma once
 
 #include "common/money.h"
+#include "common/paymentterms.h"
+
+#include <QList>
 
 #include <QString>
 #include <QVariant>
+
+namespace data {
+class Database;
+}
 
 namespace documents {
 
 struct DocumentKind;
 class Document;
+
+// What an invoice says of its payment, on paper as in its electronic invoice: the instalments of
+// its payment type's terms (none when the type has no method) and whether it owes the virtual
+// stamp duty. A credit note says only the latter, other kinds of document nothing.
+struct InvoicePayment {
+    QList<common::Instalment> instalments;
+    bool stampDuty = false;
+};
+InvoicePayment invoicePayment(data::Database& database, const Document& document);
+
+// A line of the document that charges the stamp duty to the customer: "Imposta di bollo" on a VAT
+// code of Natura N1; it does not count towards the stamp duty's threshold.
+bool isStampDutyLine(const Document& document, int row, const QString& natura);
 
 // Prints one document of a kind through the program's report request: the kind's template
 // (bozza.rpt when draft is -1), a selection formula on the document's number, the VAT breakdown of

@@ -210,6 +210,12 @@ Layout layoutOf(const DocumentKind& kind, data::Database& database) {
                                           QStringLiteral(" where df_Id_Dettaglio = 0")));
     layout.customer = columnsOf(
         *database.openRecordset(QStringLiteral("select * from anagrafica where anag_Contatore = 0")));
+    // A private customer's first name and surname, split from the name when they are not given, stay
+    // out of the files: the layout is the one every installation reads.
+    layout.customer.removeIf([](const Column& column) {
+        return column.name.compare(QLatin1String("anag_Nome"), Qt::CaseInsensitive) == 0 ||
+               column.name.compare(QLatin1String("anag_Cognome"), Qt::CaseInsensitive) == 0;
+    });
     layout.headerNumber = indexOf(layout.header, kNumber);
     layout.lineNumber = indexOf(layout.lines, kind.lineNumberField);
     layout.lineCounter = indexOf(layout.lines, kLineCounter);
@@ -361,8 +367,14 @@ QString writeDocument(const documents::Document& document, data::Database& datab
     appendLine(text, valueLine(kCustomer, data::ColumnType::Text));
     const QVariant customer = document.customer();
     if (!customer.isNull()) {
-        const auto record = database.openRecordset(
-            QStringLiteral("select * from [Anagrafica] where anag_Contatore = ?"), {customer.toLongLong()});
+        // The customer's columns the layout carries, in its order.
+        QStringList columns;
+        for (const Column& column : layoutOf(document.kind(), database).customer)
+            columns.append(QLatin1Char('[') + column.name + QLatin1Char(']'));
+        const auto record =
+            database.openRecordset(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" from [Anagrafica] where anag_Contatore = ?"),
+                                   {customer.toLongLong()});
         if (!record->isEmpty()) appendRecord(text, *record);
     }
     appendLine(text, valueLine(kFormatMark, data::ColumnType::Text));

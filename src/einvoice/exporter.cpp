@@ -1,7 +1,13 @@
 #include "einvoice/exporter.h"
 
 #include "common/checkdigits.h"
+#include "common/paymentterms.h"
 #include "data/database.h"
+#include "documents/document.h"
+#include "documents/documentkind.h"
+#include "documents/documentprinting.h"
+#include "documents/documentstore.h"
+#include "documents/stampduty.h"
 #include "einvoice/arithmeticchecks.h"
 #include "einvoice/invoicechecks.h"
 #include "einvoice/invoicexml.h"
@@ -151,13 +157,48 @@ ExportResult exportDocuments(data::Database& database, const SchemaValidator& sc
         again = confirm && confirm(question);
     }
 
+    // Invoices that owe the stamp duty the settings charge to the customer get its line, with the
+    // user's word, before they are read: the paper printed afterwards and the file then agree.
+    const auto writing = [&](int i) {
+        const auto before = previous.constFind(i);
+        return before == previous.cend() || (before->refusal.isEmpty() && again);
+    };
+    if (documents::stampDutyCharged(database)) {
+        documents::DocumentStore store(database);
+        QStringList owing;
+        for (int i = 0; i < documents.size(); ++i) {
+            if (documents.at(i).type != DocumentType::Invoice || !writing(i)) continue;
+            const std::optional<documents::Document> invoice =
+                store.load(documents::invoiceKind(), documents.at(i).number);
+            if (!invoice || !documents::invoicePayment(database, *invoice).stampDuty ||
+                documents::hasStampDutyLine(database, *invoice))
+                continue;
+            owing.append(documents.at(i).number);
+        }
+        if (!owing.isEmpty() && confirm &&
+            confirm(
+                (owing.size() == 1
+                     ? QStringLiteral("La fattura %1 deve").arg(owing.first())
+                     : QStringLiteral("Le fatture %1 devono")
+                           .arg(owing.mid(0, kListedRefusals).join(QStringLiteral(", ")) +
+                                (owing.size() > kListedRefusals
+                                     ? QStringLiteral(" e altre %1").arg(owing.size() - kListedRefusals)
+                                     : QString()))) +
+                QStringLiteral(" l'imposta di bollo virtuale, che le impostazioni addebitano al cliente.\n\n"
+                               "Aggiungere la riga \"%1\" di 2,00 € (esente, natura N1)? Rispondendo no, "
+                               "l'imposta resta a carico dell'azienda.")
+                    .arg(common::kStampDutyLine)))
+            for (const QString& number : std::as_const(owing)) documents::addStampDutyLine(database, number);
+    }
+    InvoiceSource reader(database);  // the VAT table as it is now
+
     // The documents as the files will state them, read once; where a file will say something other
     // than the paper (a text cut, a character the format lacks), the user hears it before writing.
     const QDate today = platform::clock().today();
     QList<Invoice> invoices;
     QStringList adapted;
     for (int i = 0; i < documents.size(); ++i) {
-        invoices.append(source.read(documents.at(i)));
+        invoices.append(reader.read(documents.at(i)));
         const Invoice& invoice = invoices.last();
         const auto before = previous.constFind(i);
         if (before != previous.cend() && (!before->refusal.isEmpty() || !again)) continue;

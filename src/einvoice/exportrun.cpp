@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace einvoice {
 
@@ -85,7 +86,23 @@ void exportActiveDocument(ui::Screens& screens) {
         return;
     }
     document.number = rs->value(QStringLiteral("fat_Numero")).toString();
+    const auto lineCount = [&] {
+        if (document.type != DocumentType::Invoice) return -1;
+        return documents::openMainDatabase()
+            ->scalar(QStringLiteral("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = ?"),
+                     {document.number})
+            .toInt();
+    };
+    const int linesBefore = lineCount();
+    const QPointer<documents::DocumentEditor> shown = editor;
     runExport(QStringLiteral("mdiFatturazione.mnuFatturaElettronica"), {document});
+    // The export gave the invoice the stamp duty's line: the editor shows it as stored now.
+    if (shown && shown->editMode() == data::EditMode::None && lineCount() != linesBefore) {
+        shown->datPrimaryRs().refresh();
+        shown->datPrimaryRs().findFirst(QStringLiteral("fat_Numero = ?"), {document.number});
+        shown->Aggiornagrid();
+        shown->CalcolaTotali();
+    }
 }
 
 bool importChosenReceipts() {

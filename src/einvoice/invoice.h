@@ -36,6 +36,8 @@ struct Sender {
 struct Buyer {
     bool found = false;  // the document's customer code names a record of the register
     QString name;
+    QString firstName;  // a private person's, as the register splits the name; empty: not split
+    QString lastName;
     QString vatNumber;
     QString taxCode;
     Address address;

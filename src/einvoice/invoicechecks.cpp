@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace einvoice {
 
@@ -65,6 +64,15 @@ void checkBuyer(const Buyer& buyer, QStringList& problems) {
         problems.append(who + QStringLiteral(" ha una partita IVA non valida (\"") +
                         buyer.vatNumber.trimmed() + QStringLiteral("\")") + kRegister);
     checkTaxCode(buyer.taxCode, who, kRegister, problems);
+    if (isPrivatePerson(buyer)) {
+        const common::PersonName person = personNameOf(buyer);
+        if (latinText(person.firstName, 60).isEmpty() || latinText(person.lastName, 60).isEmpty())
+            problems.append(
+                who +
+                QStringLiteral(" è una persona fisica (codice fiscale senza partita IVA): indicarne "
+                               "il nome e il cognome") +
+                kRegister);
+    }
     checkAddress(buyer.address, who, kRegister, problems);
     if (!matches(recipientCodeFor(buyer), "[A-Z0-9]{7}"))
         problems.append(
@@ -136,9 +144,7 @@ void checkPayment(const Invoice& invoice, QStringList& problems) {
     if (!invoice.payment) return;
     const PaymentTerms& terms = *invoice.payment;
     const QString who = QStringLiteral("Il tipo di pagamento \"") + terms.description + u'"';
-    const auto& methods = paymentMethods();
-    if (std::none_of(methods.cbegin(), methods.cend(),
-                     [&](const auto& m) { return m.first == terms.method; }))
+    if (!common::containsCode(common::paymentMethods(), terms.method))
         problems.append(who + QStringLiteral(" ha una modalità di pagamento non valida (\"") + terms.method +
                         QStringLiteral("\") (Sistema, Tipi di Pagamento)"));
     if (!terms.bankAccount) return;
@@ -171,7 +177,13 @@ void compareText(const QString& what, const QString& original, int maxLength, QS
 
 QStringList textAdaptations(const Invoice& invoice) {
     QStringList notes;
-    compareText(QStringLiteral("la denominazione del cliente"), invoice.buyer.name, 80, notes);
+    if (isPrivatePerson(invoice.buyer)) {
+        const common::PersonName person = personNameOf(invoice.buyer);
+        compareText(QStringLiteral("il nome del cliente"), person.firstName, 60, notes);
+        compareText(QStringLiteral("il cognome del cliente"), person.lastName, 60, notes);
+    } else {
+        compareText(QStringLiteral("la denominazione del cliente"), invoice.buyer.name, 80, notes);
+    }
     compareText(QStringLiteral("l'indirizzo del cliente"), invoice.buyer.address.street, 60, notes);
     compareText(QStringLiteral("la località del cliente"), invoice.buyer.address.town, 60, notes);
     for (qsizetype i = 0; i < invoice.lines.size(); ++i)

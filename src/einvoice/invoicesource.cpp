@@ -28,6 +28,8 @@ Buyer readBuyer(data::Database& database, const QVariant& code) {
     if (rs->isEmpty()) return buyer;
     buyer.found = true;
     buyer.name = text(*rs, "anag_Denominazione");
+    buyer.firstName = text(*rs, "anag_Nome").trimmed();
+    buyer.lastName = text(*rs, "anag_Cognome").trimmed();
     buyer.vatNumber = text(*rs, "anag_Partita_Iva");
     buyer.taxCode = text(*rs, "anag_Codice_Fiscale");
     buyer.address = {text(*rs, "anag_Indirizzo"), text(*rs, "anag_Cap"), text(*rs, "anag_Località"),

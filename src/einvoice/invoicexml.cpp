@@ -1,6 +1,7 @@
 #include "einvoice/invoicexml.h"
 
 #include "common/checkdigits.h"
+#include "common/paymentterms.h"
 #include "einvoice/schematext.h"
 
 #include <QXmlStreamWriter>
@@ -88,7 +89,10 @@ private:
             fiscalId("IdFiscaleIVA", countryOf(buyer.address),
                      isHome(buyer.address) ? common::plainVatNumber(buyer.vatNumber) : foreignVatCode(buyer));
         optional("CodiceFiscale", common::plainTaxCode(buyer.taxCode));
-        anagrafica(buyer.name);
+        if (isPrivatePerson(buyer))
+            person(personNameOf(buyer));
+        else
+            anagrafica(buyer.name);
         end();
         address("Sede", buyer.address);
         end();
@@ -186,6 +190,13 @@ private:
         end();
     }
 
+    void person(const common::PersonName& name) {
+        start("Anagrafica");
+        text("Nome", latinText(name.firstName, 60));
+        text("Cognome", latinText(name.lastName, 60));
+        end();
+    }
+
     void address(const char* name, const Address& a) {
         start(name);
         text("Indirizzo", latinText(a.street, 60));
@@ -200,6 +211,16 @@ private:
 };
 
 }  // namespace
+
+bool isPrivatePerson(const Buyer& buyer) {
+    return buyer.vatNumber.trimmed().isEmpty() && common::plainTaxCode(buyer.taxCode).size() == 16;
+}
+
+common::PersonName personNameOf(const Buyer& buyer) {
+    if (buyer.firstName.trimmed().isEmpty() && buyer.lastName.trimmed().isEmpty())
+        return common::splitPersonName(buyer.name, buyer.taxCode);
+    return {buyer.firstName.trimmed(), buyer.lastName.trimmed()};
+}
 
 QString recipientCodeFor(const Buyer& buyer) {
     const QString code = buyer.recipientCode.trimmed().toUpper();
@@ -217,14 +238,16 @@ QString countryOf(const Address& address) {
 }
 
 bool owesStampDuty(const Invoice& invoice) {
-    static const QStringList taxed = {QStringLiteral("N1"),   QStringLiteral("N2.1"), QStringLiteral("N2.2"),
-                                      QStringLiteral("N3.5"), QStringLiteral("N3.6"), QStringLiteral("N4"),
-                                      QStringLiteral("N5")};
     qint64 cents = 0;
     for (const Line& line : invoice.lines)
-        if (line.rate == 0 && taxed.contains(line.natura.trimmed().toUpper()))
+        if (line.rate == 0 && common::stampDutyNatura(line.natura) && !isStampDutyCharge(line))
             cents += std::llround(line.amount * 100);
-    return std::llabs(cents) > std::llround(kStampDutyThreshold * 100);
+    return common::owesStampDuty(cents);
+}
+
+bool isStampDutyCharge(const Line& line) {
+    return line.rate == 0 && line.natura.trimmed().toUpper() == QLatin1StringView("N1") &&
+           line.description.trimmed().compare(common::kStampDutyLine, Qt::CaseInsensitive) == 0;
 }
 
 QStringList causalePieces(const QString& note) {

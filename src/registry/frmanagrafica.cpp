@@ -50,6 +50,8 @@ constexpr int kNota = 8;
 constexpr int kCodiceFiscale = 10;
 constexpr int kCodiceDestinatario = 12;
 constexpr int kNazione = 15;
+constexpr int kNome = 16;
+constexpr int kCognome = 17;
 
 // The fields below the blue band, in the order of the screen: grid row, and the column pair (0 on
 // the left, 1 on the right); a field alone on its row takes the whole width.
@@ -80,6 +82,9 @@ constexpr FieldPlace kElectronicFields[] = {
     {13, "PEC:", "anag_PEC", 120, 0, 1, false},
     {14, "Provincia:", "anag_Provincia", 2, 1, 0, false},
     {15, "Nazione:", "anag_Nazione", 2, 1, 1, false},
+    // A private person's names, stated apart in the electronic invoice; empty, split from the name.
+    {16, "Nome:", "anag_Nome", 60, 2, 0, false},
+    {17, "Cognome:", "anag_Cognome", 60, 2, 1, false},
 };
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
@@ -254,8 +259,16 @@ void frmAnagrafica::buildFields() {
     m_fields[kPartitaIva]->installEventFilter(this);
     m_fields[kCodiceFiscale]->installEventFilter(this);
 
+    // A private person's first name and surname, left empty, are taken from the name: the empty
+    // fields show how.
+    connect(static_cast<QPlainTextEdit*>(field(kDenominazione)), &QPlainTextEdit::textChanged, this,
+            &frmAnagrafica::showNameSplit);
+    for (int index : {kPartitaIva, kCodiceFiscale})
+        connect(static_cast<QLineEdit*>(field(index)), &QLineEdit::textChanged, this,
+                &frmAnagrafica::showNameSplit);
+
     // Top to bottom, left to right; the locked code is skipped.
-    const int order[] = {1, 2, 3, 4, 9, 5, 6, 11, 7, 10, 8, 12, 13, 14, 15};
+    const int order[] = {1, 2, 3, 4, 9, 5, 6, 11, 7, 10, 8, 12, 13, 14, 15, 16, 17};
     QWidget* previous = m_chkFornitore;
     for (int index : order) {
         setTabOrder(previous, field(index));
@@ -319,6 +332,15 @@ bool frmAnagrafica::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return skin::RecordScreen::eventFilter(watched, event);
+}
+
+void frmAnagrafica::showNameSplit() {
+    common::PersonName split;
+    if (fieldText(kPartitaIva).trimmed().isEmpty() &&
+        common::plainTaxCode(fieldText(kCodiceFiscale)).size() == 16)
+        split = common::splitPersonName(fieldText(kDenominazione), fieldText(kCodiceFiscale));
+    static_cast<QLineEdit*>(field(kNome))->setPlaceholderText(split.firstName);
+    static_cast<QLineEdit*>(field(kCognome))->setPlaceholderText(split.lastName);
 }
 
 void frmAnagrafica::warnLength(int index) {

@@ -60,13 +60,15 @@ protected:
     void activated() override;
 
 private:
-    static constexpr int kFieldCount = 16;
+    static constexpr int kFieldCount = 18;
 
     void buildFields();
     QWidget* field(int index) const { return m_fields.at(static_cast<size_t>(index)); }
     QString fieldText(int index) const;
     void focusDenominazione();
     void warnLength(int index);
+    // The first name and surname a private person's empty fields stand for, split from the name.
+    void showNameSplit();
     static CustomerRequester* invoiceEditor();
     void handBack(diagnostics::Trap& trap);
 

@@ -38,6 +38,28 @@ std::vector<ui::GridColumn> codeTableColumns(const CodeTableParameters& paramete
         columns.push_back(ui::GridColumn(QStringLiteral("NATURA"), QStringLiteral("Natura (solo IVA 0%)"))
                               .withValueList(natures));
     }
+    if (parameters.paymentTerms) {
+        // No method: the electronic invoice carries no payment data for the type.
+        ui::ValueList methods;
+        methods.add(QVariant(), QString());
+        for (const common::NamedCode& method : common::paymentMethods())
+            methods.add(method.code, method.code + QStringLiteral(" - ") + method.name);
+        ui::ValueList yesNo;
+        yesNo.add(0, QStringLiteral("No"));
+        yesNo.add(-1, QStringLiteral("Sì"));
+        columns[ColDescrizioneTabella] = columns[ColDescrizioneTabella].withWidth(200);
+        columns.push_back(ui::GridColumn(QStringLiteral("MODALITA"), QStringLiteral("Modalità"))
+                              .withWidth(190)
+                              .withValueList(methods));
+        columns.push_back(ui::GridColumn(QStringLiteral("GIORNI"), QStringLiteral("Giorni (es. 30 60 90)"))
+                              .withWidth(140)
+                              .withMaxLength(40));
+        columns.push_back(ui::GridColumn(QStringLiteral("FINE_MESE"), QStringLiteral("Fine mese"))
+                              .withWidth(70)
+                              .withValueList(yesNo));
+        columns.push_back(
+            ui::GridColumn(QStringLiteral("IBAN"), QStringLiteral("IBAN azienda")).withValueList(yesNo));
+    }
     return columns;
 }
 
@@ -83,7 +105,7 @@ CodeTableEditor::CodeTableEditor(const CodeTableKind& kind, QWidget* parent)
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_TDBGrid1);
-    resize(m_parameters.natureColumn.isEmpty() ? 460 : 760, 380);
+    resize(m_parameters.paymentTerms ? 860 : m_parameters.natureColumn.isEmpty() ? 460 : 760, 380);
 }
 
 void CodeTableEditor::AttivaSkin() {
@@ -112,7 +134,13 @@ void CodeTableEditor::load() {
 
 void CodeTableEditor::TDBGrid1_BeforeUpdate(bool& cancel) {
     const bool newRow = m_TDBGrid1->editMode() == data::EditMode::Adding;
-    const CodeTableRowCheck check = checkCodeTableRow(m_TDBGrid1->cellValue(ColDescrizioneTabella), newRow);
+    CodeTableRowCheck check = checkCodeTableRow(m_TDBGrid1->cellValue(ColDescrizioneTabella), newRow);
+    if (m_parameters.paymentTerms && check.verdict != CodeTableRowCheck::Verdict::Refuse) {
+        const CodeTableRowCheck terms =
+            checkPaymentTerms(m_TDBGrid1->cellValue(ColModalita), m_TDBGrid1->cellValue(ColGiorni),
+                              m_TDBGrid1->cellValue(ColIban));
+        if (terms.verdict == CodeTableRowCheck::Verdict::Refuse) check = terms;
+    }
     const QString& title = platform::appState().TitoloApplicazione;
     switch (check.verdict) {
         case CodeTableRowCheck::Verdict::Refuse:

@@ -18,7 +18,7 @@ const CodeTableKind& tipiPagamento() {
         QStringLiteral("frmPagamento"),
         QStringLiteral("Tipi di pagamento"),
         {QStringLiteral("[Pagamenti]"), QStringLiteral("Tipi di Pagamento"),
-         QStringLiteral("pag_Descrizione"), QStringLiteral("pag_Codice"), true, false},
+         QStringLiteral("pag_Descrizione"), QStringLiteral("pag_Codice"), true, false, QString(), true},
         false,
         CodeUsage::PaymentType};
     return kind;

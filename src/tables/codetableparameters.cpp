@@ -11,8 +11,12 @@ QString codeTableStatement(const CodeTableParameters& p) {
     const QString nature = p.natureColumn.isEmpty()
                                ? QString()
                                : QStringLiteral(" , ") + p.natureColumn + QStringLiteral(" as NATURA");
+    const QString terms = p.paymentTerms ? QStringLiteral(
+                                               " , pag_Modalita as MODALITA , pag_Giorni as GIORNI , "
+                                               "pag_Fine_Mese as FINE_MESE , pag_IBAN as IBAN")
+                                         : QString();
     return QStringLiteral("select ") + p.sID + QStringLiteral(" as ID , ") + p.sDescrizione +
-           QStringLiteral(" as DESCRIZIONE") + nature + QStringLiteral(" from ") + p.sNomeTabella +
+           QStringLiteral(" as DESCRIZIONE") + nature + terms + QStringLiteral(" from ") + p.sNomeTabella +
            QStringLiteral(" order by ") + p.sID;
 }
 

@@ -16,10 +16,14 @@ struct CodeTableParameters {
     // The VAT codes' Natura (the nature of an operation without VAT), chosen from its list in a
     // third column; empty for the tables without one.
     QString natureColumn;
+    // The payment types' terms (method, days, end of month, the company's IBAN) in four further
+    // columns.
+    bool paymentTerms = false;
 };
 
 // "select <sID> as ID , <sDescrizione> as DESCRIZIONE from <sNomeTabella> order by <sID>", with
-// " , <natureColumn> as NATURA" after the description when there is one; empty text when a name
+// " , <natureColumn> as NATURA" after the description when there is one, the payment terms' columns
+// (MODALITA, GIORNI, FINE_MESE, IBAN) when asked; empty text when a name
 // is not a plain table or column name, so nothing but names ever reaches the statement.
 QString codeTableStatement(const CodeTableParameters& parameters);
 

@@ -74,6 +74,20 @@ SettingsField check(const char* label, const char* objectName, const char* colum
             QString::fromUtf8(column)};
 }
 
+// Who pays the virtual stamp duty an invoice owes: unchecked, the company; checked, the customer, to
+// whom each invoice that owes it charges 2,00 euro on a line without VAT (Natura N1).
+SettingsField stampDutyCharged() {
+    SettingsField field = check("Addebitare al cliente l'imposta di bollo (riga esente N1 di 2,00 €)",
+                                "chkBolloCliente", "imp_Bollo_Cliente");
+    field.group = kElectronicInvoiceGroup;
+    field.toolTip = QStringLiteral(
+        "Le fatture con più di 77,47 € di operazioni esenti o non imponibili devono l'imposta di bollo "
+        "virtuale di 2,00 €: se la casella è selezionata, è addebitata al cliente con una riga della "
+        "fattura; "
+        "altrimenti resta a carico dell'azienda");
+    return field;
+}
+
 }  // namespace
 
 const QList<SettingsField>& settingsFields() {
@@ -102,6 +116,7 @@ const QList<SettingsField>& settingsFields() {
         electronic(text("Ufficio e numero REA", "txtREAUfficio", 2, "imp_REA_Ufficio")),
         electronic(text("", "txtREANumero", 20, "imp_REA_Numero")),
         sendingProgressive(),
+        stampDutyCharged(),
     };
     return fields;
 }

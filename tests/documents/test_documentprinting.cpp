@@ -68,7 +68,9 @@ TEST_F(DocumentPrinting, VatBreakdownGroupsLinesByCodeAndTotalsThem) {
         QStringList({"Descrizione_Iva_1='Aliquota 10%'", "Imponibile_IVA_1=150.00", "Aliquota_IVA_1=10.00",
                      "Importo_IVA_1=15.00", "Descrizione_Iva_2='Aliquota 20%'", "Imponibile_IVA_2=10.00",
                      "Aliquota_IVA_2=20.00", "Importo_IVA_2=2.00", "IVA = 17.00", "Imponibile = 160.00",
-                     "Totale = 177.00", "NumeroFattura='05-00012'"}));
+                     "Totale = 177.00", "NumeroFattura='05-00012'",
+                     // The invoice's payment type, a transfer at 30 days: its one due date.
+                     "Scadenza_Data_1='14/07/2005'", "Scadenza_Importo_1=177.00"}));
     EXPECT_EQ(m_request.formula(1), QStringLiteral("Descrizione_Iva_1='Aliquota 10%'"));
     EXPECT_EQ(m_request.selectionFormula(), QStringLiteral("{fattura.fat_Numero} ='05-00012'"));
     EXPECT_EQ(m_request.windowTitle(), QStringLiteral("Stampa della fattura numero 05-00012"));
@@ -87,13 +89,13 @@ TEST_F(DocumentPrinting, GroupTaxesAreRoundedToTheCentAndUnknownCodesCountAsZero
                  {QStringLiteral("c"), 1, 500, 99}});
     int copies = 1;
     documents::StampaFattura(QStringLiteral("05-00012"), -1, copies, 0);
-    EXPECT_EQ(
-        m_request.formulas(),
-        QStringList({"Descrizione_Iva_1=''", "Imponibile_IVA_1=500.00", "Aliquota_IVA_1=0.00",
-                     "Importo_IVA_1=0.00", "Descrizione_Iva_2='Aliquota 10%'", "Imponibile_IVA_2=0.05",
-                     "Aliquota_IVA_2=10.00", "Importo_IVA_2=0.01", "Descrizione_Iva_3='Aliquota 20%'",
-                     "Imponibile_IVA_3=0.02", "Aliquota_IVA_3=20.00", "Importo_IVA_3=0.00", "IVA = 0.01",
-                     "Imponibile = 500.07", "Totale = 500.08", "NumeroFattura='05-00012'"}));
+    EXPECT_EQ(m_request.formulas(),
+              QStringList({"Descrizione_Iva_1=''", "Imponibile_IVA_1=500.00", "Aliquota_IVA_1=0.00",
+                           "Importo_IVA_1=0.00", "Descrizione_Iva_2='Aliquota 10%'", "Imponibile_IVA_2=0.05",
+                           "Aliquota_IVA_2=10.00", "Importo_IVA_2=0.01", "Descrizione_Iva_3='Aliquota 20%'",
+                           "Imponibile_IVA_3=0.02", "Aliquota_IVA_3=20.00", "Importo_IVA_3=0.00",
+                           "IVA = 0.01", "Imponibile = 500.07", "Totale = 500.08", "NumeroFattura='05-00012'",
+                           "Scadenza_Data_1='14/07/2005'", "Scadenza_Importo_1=500.08"}));
 }
 
 TEST_F(DocumentPrinting, SlotsFollowTheLetterheadAndBankSwitchesOfEachKind) {
@@ -104,11 +106,12 @@ TEST_F(DocumentPrinting, SlotsFollowTheLetterheadAndBankSwitchesOfEachKind) {
         QStringList tail;  // the slots after the VAT pair and the total
     };
     const QStringList eight = kLetterhead;
+    const QStringList due = {"Scadenza_Data_1='14/07/2005'", "Scadenza_Importo_1=110.00"};
     const std::vector<Case> cases = {
-        {"Fattura", false, false, {"NumeroFattura='05-00012'"}},
-        {"Fattura", false, true, {kLetterhead[6], "NumeroFattura='05-00012'"}},
-        {"Fattura", true, false, eight + QStringList{"NumeroFattura='05-00012'"}},
-        {"Fattura", true, true, eight + QStringList{"NumeroFattura='05-00012'"}},
+        {"Fattura", false, false, QStringList{"NumeroFattura='05-00012'"} + due},
+        {"Fattura", false, true, QStringList{kLetterhead[6], "NumeroFattura='05-00012'"} + due},
+        {"Fattura", true, false, eight + QStringList{"NumeroFattura='05-00012'"} + due},
+        {"Fattura", true, true, eight + QStringList{"NumeroFattura='05-00012'"} + due},
         {"DDT", false, true, {"NumeroFattura='05-00012'"}},
         {"DDT", true, false, eight.mid(0, 7) + QStringList{"NumeroFattura='05-00012'"}},
         {"NotaCredito", false, true, {"NumeroNotaCredito='05-00012'"}},

@@ -236,7 +236,8 @@ TEST_F(Exchange, ExportWritesHeaderLinesAndCustomerOneValueALine) {
     EXPECT_EQ(lines[customerMark + 1], QString::number(customer.toLongLong()));
     EXPECT_EQ(lines[customerMark + 2], "\\\"Rossi \\\"Utensili\\\" S.r.l.\"");
     // The layout number closes the file, after everything an older installation reads.
-    const int customerColumns = db->openRecordset("select * from Anagrafica")->columnNames().size();
+    // Every column of the register but a private customer's first name and surname, which stay out.
+    const int customerColumns = db->openRecordset("select * from Anagrafica")->columnNames().size() - 2;
     EXPECT_EQ(lines.mid(customerMark + 1 + customerColumns), (QStringList{"\"[Formato]\"", "2", ""}));
 }
 

@@ -113,6 +113,27 @@ TEST_F(ExportScreensTest, TheMenuActionExportsTheDocumentOfTheActiveEditor) {
               QStringLiteral("Salvare il documento prima di creare la fattura elettronica."));
 }
 
+// The stamp duty charged to the customer: the invoice exported from its editor gets the line, and
+// the editor shows it with the new total.
+TEST_F(ExportScreensTest, TheEditorShowsTheStampDutyLineTheExportAdded) {
+    db->execute(QStringLiteral("update Impostazione set imp_Bollo_Cliente = -1"));
+    db->execute(
+        QStringLiteral("update [Dettaglio Fattura] set df_Prezzo = 100, df_Importo = 100, df_IVA = (select "
+                       "IVA_Codice from IVA where IVA_Aliquota = 0)"));
+    auto* editor = qobject_cast<documents::DocumentEditor*>(screens.open(QStringLiteral("frmFattura")));
+    ASSERT_NE(editor, nullptr);
+    dialogs.answer(platform::Answer::Yes);
+    einvoice::exportActiveDocument(screens);
+    ASSERT_EQ(files(), QStringList{QStringLiteral("IT01234567897_00001.xml")})
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(
+        dialogs.texts().first().startsWith(QStringLiteral("La fattura 05-00001 deve l'imposta di bollo")))
+        << dialogs.texts().join('|').toStdString();
+    auto* txtTotaleIvato = editor->findChild<QLineEdit*>(QStringLiteral("txtTotaleIvato"));
+    ASSERT_NE(txtTotaleIvato, nullptr);
+    EXPECT_EQ(txtTotaleIvato->text(), QStringLiteral("102,00"));
+}
+
 TEST_F(ExportScreensTest, ThePeriodScreenExportsEveryDocumentBetweenItsDates) {
     auto* screen =
         qobject_cast<einvoice::frmFatturaElettronica*>(screens.open(QStringLiteral("frmFatturaElettronica")));

@@ -377,7 +377,7 @@ TEST_F(ExporterTest, TextsTheFileChangesAreNamedInOneWarningBeforeWriting) {
     addDocument("Fattura", "26-00001", "2026-01-10", customer);
     addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
     const QVariant awkward = addCustomer(QStringLiteral("L\u2019Ape \U0001F41D ") + QString(90, u'x'),
-                                         QString(), QStringLiteral("RSSMRA85T10A562S"));
+                                         QStringLiteral("12345678903"), QString());
     addDocument("Fattura", "26-00002", "2026-01-11", awkward);
     addInvoiceLine("26-00002", QString(1200, u'd'), 1, 100, vat22);
     QStringList warnings;
@@ -401,4 +401,76 @@ TEST_F(ExporterTest, TextsTheFileChangesAreNamedInOneWarningBeforeWriting) {
               "ammessi dal formato e vengono sostituiti o tolti; è accorciata a 80 caratteri"),
           QStringLiteral("la descrizione della riga 1: è accorciata a 1000 caratteri")})
         EXPECT_TRUE(warning.contains(expected)) << warning.toStdString();
+}
+
+// A private customer's first name and surname as the register gives them reach the file.
+TEST_F(ExporterTest, APrivateCustomerIsNamedAsTheRegisterSplitsTheName) {
+    const QVariant person =
+        addCustomer(QStringLiteral("Rossi Mario Luigi"), QString(), QStringLiteral("RSSMRA85T10A562S"));
+    db->execute(
+        QStringLiteral("update Anagrafica set anag_Nome = 'Mario Luigi', anag_Cognome = 'Rossi' where "
+                       "anag_Contatore = ?"),
+        {person});
+    addDocument("Fattura", "26-00001", "2026-01-10", person);
+    addInvoiceLine("26-00001", "Consulenza", 1, 100, vat22);
+    const ExportResult result = exportAll();
+    ASSERT_EQ(result.files.size(), 1) << joined(result.refusals);
+    const QByteArray xml = written(QStringLiteral("IT01234567897_00001.xml"));
+    EXPECT_TRUE(xml.contains("<Nome>Mario Luigi</Nome>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<Cognome>Rossi</Cognome>"));
+    EXPECT_FALSE(xml.contains("<Denominazione>Rossi Mario"));
+}
+
+// The stamp duty charged to the customer: with the user's word, an invoice that owes it (above 77,47
+// of exempt lines) gets the line of 2,00 without VAT, Natura N1, in the archive and in the file; one
+// at 77,47 does not. Answering no leaves the stamp to the company: the file still declares it.
+TEST_F(ExporterTest, TheStampDutyChargedToTheCustomerIsALineOfTheInvoice) {
+    db->execute(QStringLiteral("update Impostazione set imp_Bollo_Cliente = -1"));
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "charged" : "left to the company");
+        const QString owing = yes ? QStringLiteral("26-00001") : QStringLiteral("26-00003");
+        const QString under = yes ? QStringLiteral("26-00002") : QStringLiteral("26-00004");
+        addDocument("Fattura", owing, "2026-01-10", customer);
+        addInvoiceLine(owing, "Corso", 1, 77.48, exempt);
+        addDocument("Fattura", under, "2026-01-10", customer);
+        addInvoiceLine(under, "Corso", 1, 77.47, exempt);
+        QStringList questions;
+        const ExportResult result = exportDocuments(
+            *db, einvoice_test::builtSchema(), folder.file(QStringLiteral("fatture elettroniche")),
+            {{DocumentType::Invoice, owing}, {DocumentType::Invoice, under}}, {},
+            [&](const QString& question) {
+                questions.append(question);
+                return yes;
+            });
+        ASSERT_EQ(result.files.size(), 2) << joined(result.refusals);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(
+            questions.first().startsWith(QStringLiteral("La fattura %1 deve l'imposta di bollo").arg(owing)))
+            << questions.first().toStdString();
+        const auto lines = [&](const QString& number) {
+            return db
+                ->scalar(
+                    QStringLiteral("select count(*) from [Dettaglio Fattura] where df_Numero_Fattura = ?"),
+                    {number})
+                .toInt();
+        };
+        EXPECT_EQ(lines(owing), yes ? 2 : 1);
+        EXPECT_EQ(lines(under), 1);
+        // The invoice charged is written again whole, its total with the stamp.
+        if (yes) {
+            EXPECT_EQ(
+                db->scalar(QStringLiteral("select fat_Totale from Fattura where fat_Numero = ?"), {owing})
+                    .toDouble(),
+                79.48);
+        }
+        const QByteArray file = written(QFileInfo(result.files.first()).fileName());
+        EXPECT_TRUE(file.contains("<BolloVirtuale>SI</BolloVirtuale>"));
+        EXPECT_EQ(file.contains("<Descrizione>Imposta di bollo</Descrizione>"), yes);
+        EXPECT_EQ(file.contains("<Natura>N1</Natura>"), yes);
+        EXPECT_TRUE(file.contains(yes ? "<ImportoTotaleDocumento>79.48</ImportoTotaleDocumento>"
+                                      : "<ImportoTotaleDocumento>77.48</ImportoTotaleDocumento>"));
+        EXPECT_FALSE(written(QFileInfo(result.files.last()).fileName()).contains("BolloVirtuale"));
+    }
+    // One VAT code of Natura N1 was made for the stamp, and only one.
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from IVA where IVA_Natura = 'N1'")).toInt(), 1);
 }

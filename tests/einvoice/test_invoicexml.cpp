@@ -5,6 +5,7 @@
 #include "sampleinvoice.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace einvoice;
 using einvoice_test::fileProblems;
@@ -102,9 +103,61 @@ TEST(InvoiceXml, ForeignBuyerGetsThePlaceholders) {
     // The country typed before the number is written once, as IdPaese.
     EXPECT_TRUE(xml.contains("<IdPaese>DE</IdPaese>\n                    <IdCodice>123456789</IdCodice>"))
         << xml.toStdString();
+    invoice.buyer.vatNumber = QStringLiteral("de 129 273 398");
+    EXPECT_TRUE(invoiceXml(invoice, QStringLiteral("00005"))
+                    .contains("<IdPaese>DE</IdPaese>\n                    <IdCodice>129273398</IdCodice>"));
     invoice.buyer.vatNumber = QStringLiteral("el 094259216");
     invoice.buyer.address.country = QStringLiteral("GR");
     EXPECT_TRUE(invoiceXml(invoice, QStringLiteral("00005")).contains("<IdCodice>094259216</IdCodice>"));
+}
+
+// A private person is named by first name and surname: as the register has them, or split from the
+// name the way the tax code reads it. A company, or a person with a VAT number, keeps its name.
+TEST(InvoiceXml, APrivatePersonIsWrittenWithFirstNameAndSurname) {
+    struct Case {
+        const char* name;
+        const char* firstName;  // as the register has them
+        const char* lastName;
+        const char* taxCode;
+        const char* vatNumber;
+        const char* written;  // the Anagrafica element's content, blanks dropped
+    };
+    const Case cases[] = {
+        {"Rossi Mario", "", "", "RSSMRA85T10A562S", "", "<Nome>Mario</Nome><Cognome>Rossi</Cognome>"},
+        {"Mario Rossi", "", "", "rssmra85t10a562s", "", "<Nome>Mario</Nome><Cognome>Rossi</Cognome>"},
+        {"De Rossi Giovanni", "", "", "DRSGNN80A01H501L", "",
+         "<Nome>Giovanni</Nome><Cognome>DeRossi</Cognome>"},
+        {"Elisa Verdi", "", "", "VRDLSE90M41F205X", "", "<Nome>Elisa</Nome><Cognome>Verdi</Cognome>"},
+        {"Bianchi M. Luisa", "Maria Luisa", "Bianchi", "BNCMRA85T10A562Y", "",
+         "<Nome>MariaLuisa</Nome><Cognome>Bianchi</Cognome>"},
+        {"Rossi Mario", "", "", "RSSMRA85T10A562S", "12345678903",
+         "<Denominazione>RossiMario</Denominazione>"},
+    };
+    for (const Case& c : cases) {
+        Invoice invoice = sampleInvoice();
+        invoice.buyer.name = QString::fromUtf8(c.name);
+        invoice.buyer.firstName = QString::fromUtf8(c.firstName);
+        invoice.buyer.lastName = QString::fromUtf8(c.lastName);
+        invoice.buyer.taxCode = QString::fromUtf8(c.taxCode);
+        invoice.buyer.vatNumber = QString::fromUtf8(c.vatNumber);
+        ASSERT_TRUE(invoiceProblems(invoice).isEmpty()) << c.name << ": " << joined(invoiceProblems(invoice));
+        EXPECT_TRUE(fileProblems(invoice).isEmpty()) << c.name << ": " << joined(fileProblems(invoice));
+        QString xml = QString::fromUtf8(invoiceXml(invoice, QStringLiteral("00001")));
+        xml.remove(QRegularExpression(QStringLiteral("\\s")));
+        const qsizetype buyer = xml.indexOf(QStringLiteral("<CessionarioCommittente>"));
+        EXPECT_TRUE(xml.indexOf(QStringLiteral("<Anagrafica>") + QString::fromUtf8(c.written) +
+                                    QStringLiteral("</Anagrafica>"),
+                                buyer) > buyer)
+            << c.name << ": " << xml.mid(buyer, 400).toStdString();
+    }
+    Invoice oneWord = sampleInvoice();
+    oneWord.buyer.vatNumber.clear();
+    oneWord.buyer.name = QStringLiteral("Mario");
+    oneWord.buyer.taxCode = QStringLiteral("RSSMRA85T10A562S");
+    EXPECT_EQ(
+        invoiceProblems(oneWord),
+        QStringList{QStringLiteral("Il cliente Mario è una persona fisica (codice fiscale senza partita "
+                                   "IVA): indicarne il nome e il cognome (Anagrafiche)")});
 }
 
 TEST(InvoiceChecks, BadInputIsNamedInTheUsersWords) {
@@ -154,6 +207,15 @@ TEST(InvoiceChecks, BadInputIsNamedInTheUsersWords) {
          QStringLiteral(
              "Il codice IVA \"Non soggetta\" ha la natura N2, che non è più in uso: sostituirla con "
              "N2.1, N2.2 (Sistema, Codici IVA)")},
+        {"withdrawn reverse-charge Natura",
+         [](Invoice& i) {
+             i.lines[0].rate = 0;
+             i.lines[0].natura = QStringLiteral("n6");
+             i.lines[0].vatDescription = QStringLiteral("Inversione contabile");
+         },
+         QStringLiteral(
+             "Il codice IVA \"Inversione contabile\" ha la natura N6, che non è più in uso: sostituirla "
+             "con N6.1, N6.2, N6.3, N6.4, N6.5, N6.6, N6.7, N6.8, N6.9 (Sistema, Codici IVA)")},
         {"REA half given", [](Invoice& i) { i.sender.reaOffice = QStringLiteral("MI"); },
          QStringLiteral(
              "L'azienda deve indicare sia l'ufficio sia il numero REA, o nessuno dei due (Sistema, "
@@ -284,4 +346,13 @@ TEST(InvoiceXml, TheStampDutyIsOwedAbove7747OfExemptLines) {
         EXPECT_EQ(xml.contains("<BolloVirtuale>SI</BolloVirtuale>"), c.owed) << c.exempt << " " << c.natura;
         EXPECT_TRUE(fileProblems(invoice).isEmpty()) << joined(fileProblems(invoice));
     }
+    // The stamp charged to the customer is no exempt sale of its own: 76,00 and the 2,00 stamp owe nothing.
+    Invoice charged = sampleInvoice();
+    charged.lines.append(
+        {QStringLiteral("Corso"), 1, 76, 76, 0, QStringLiteral("N4"), QStringLiteral("Esente")});
+    charged.lines.append({QStringLiteral("Imposta di bollo"), 1, 2, 2, 0, QStringLiteral("N1"),
+                          QStringLiteral("Escluso art. 15")});
+    EXPECT_FALSE(owesStampDuty(charged));
+    charged.lines[1].amount = 77.48;
+    EXPECT_TRUE(owesStampDuty(charged));
 }

@@ -173,6 +173,32 @@ TEST_F(RegistryEditorTest, TheElectronicInvoiceFieldsAreSavedAndStartFromTheirDe
     EXPECT_EQ(line(editor, 15)->placeholderText(), QStringLiteral("IT"));
 }
 
+// A private person's first name and surname: typed, they are saved; left empty, the fields show
+// what the name gives, read the way the tax code reads it.
+TEST_F(RegistryEditorTest, APrivatePersonsNamesAreSavedOrShownAsTheNameGivesThem) {
+    addCustomers(1);
+    frmAnagrafica* editor = openEditor();
+    EXPECT_EQ(line(editor, 16)->objectName(), QStringLiteral("txtFields(16)"));
+    editor->Toolbar_Buttonclick(frmAnagrafica::New);
+    type(editor, 1, QStringLiteral("Mario Rossi"));
+    type(editor, 10, QStringLiteral("RSSMRA85T10A562S"));
+    EXPECT_EQ(line(editor, 16)->placeholderText(), QStringLiteral("Mario"));
+    EXPECT_EQ(line(editor, 17)->placeholderText(), QStringLiteral("Rossi"));
+    type(editor, 7, QStringLiteral("12345678903"));  // with a VAT number the name stays whole
+    EXPECT_EQ(line(editor, 16)->placeholderText(), QString());
+
+    type(editor, 7, QString());
+    type(editor, 16, QStringLiteral("Mario Luigi"));
+    type(editor, 17, QStringLiteral("Rossi"));
+    type(editor, 2, QStringLiteral("Via Po 3"));
+    type(editor, 4, QStringLiteral("Torino"));
+    editor->Toolbar_Buttonclick(frmAnagrafica::Save);
+    EXPECT_EQ(m_db->scalar(QStringLiteral("select anag_Nome || '/' || anag_Cognome from Anagrafica where "
+                                          "anag_Codice_Fiscale = 'RSSMRA85T10A562S'"))
+                  .toString(),
+              QStringLiteral("Mario Luigi/Rossi"));
+}
+
 TEST_F(RegistryEditorTest, SaveRefusesBlankRequiredFields) {
     addCustomers(2);
     frmAnagrafica* editor = openEditor();

@@ -96,6 +96,7 @@ TEST_F(CodeTableEditorTest, ChangingAnExistingRowAsksFirst) {
         m_dialogs.answer(answer);
         typeInCell(grid, 0, ColDescrizioneTabella, QStringLiteral("Contanti"));
         press(Qt::Key_Return);
+        press(Qt::Key_Down);  // past the payment terms, out of the row
         ASSERT_EQ(m_dialogs.shown().size(), 1);
         EXPECT_EQ(m_dialogs.last().text, kQuestion);
         EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Question);
@@ -385,4 +386,47 @@ TEST_F(CodeTableEditorTest, TheVatCodesTakeTheirNaturaFromItsList) {
     ASSERT_TRUE(grid->commitRow());
     EXPECT_EQ(scalar(QStringLiteral("select IVA_Natura from IVA where IVA_Aliquota = 0")).toString(),
               QStringLiteral("N2.2"));
+}
+
+// The payment types' terms are edited in the grid: the method from the schema's list, the days of
+// the instalments, end of month and the company's IBAN; days that are no list are refused with why.
+TEST_F(CodeTableEditorTest, ThePaymentTypesEditTheirTerms) {
+    ui::DataGrid* grid = open(tipiPagamento())->grid();
+    ASSERT_EQ(grid->columnCount(), 6);
+    QStringList headings;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        headings << grid->view()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList{"Codice", "Descrizione", QStringLiteral("Modalità"),
+                                     "Giorni (es. 30 60 90)", "Fine mese", "IBAN azienda"}));
+    // The first contents: cash at once, a transfer at 30 days to the company's account, RIBA 30/60 end
+    // of month.
+    EXPECT_EQ(column(grid, ColModalita), (QStringList{"MP01 - Contanti", "MP05 - Bonifico", "MP12 - RIBA"}));
+    EXPECT_EQ(column(grid, ColGiorni), (QStringList{"", "30", "30 60"}));
+    EXPECT_EQ(column(grid, ColFineMese), (QStringList{"No", "No", QStringLiteral("Sì")}));
+    EXPECT_EQ(column(grid, ColIban), (QStringList{"No", QStringLiteral("Sì"), "No"}));
+    EXPECT_EQ(grid->column(ColModalita).valueList.size(), 24);  // none and MP01 to MP23
+
+    const auto terms = [&](const char* column) {
+        return scalar(QStringLiteral("select %1 from Pagamenti where pag_Codice = '03'")
+                          .arg(QLatin1StringView(column)));
+    };
+    grid->setCurrentCell(2, ColGiorni);
+    grid->setCellValue(2, ColGiorni, QStringLiteral("30, sessanta"));
+    EXPECT_FALSE(grid->commitRow());
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_dialogs.last().text.startsWith(
+        QStringLiteral("I giorni di pagamento \"30, sessanta\" non sono validi")))
+        << m_dialogs.last().text.toStdString();
+    EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Warning);
+    EXPECT_EQ(terms("pag_Giorni").toString(), QStringLiteral("30 60"));
+
+    grid->setCellValue(2, ColGiorni, QStringLiteral("30 60 90"));
+    grid->setCellValue(2, ColModalita, QStringLiteral("MP05"));
+    grid->setCellValue(2, ColIban, -1);
+    m_dialogs.answer(platform::Answer::Yes);
+    ASSERT_TRUE(grid->commitRow()) << m_dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(terms("pag_Giorni").toString(), QStringLiteral("30 60 90"));
+    EXPECT_EQ(terms("pag_Modalita").toString(), QStringLiteral("MP05"));
+    EXPECT_NE(terms("pag_Fine_Mese").toInt(), 0);
+    EXPECT_NE(terms("pag_IBAN").toInt(), 0);
 }

@@ -11,10 +11,11 @@ TEST(CodeTableStatement, IsBuiltFromTheLaunchersParameters) {
               QStringLiteral("select IVA_Aliquota as ID , IVA_Descrizione as DESCRIZIONE , IVA_Natura as "
                              "NATURA from [IVA] order "
                              "by IVA_Aliquota"));
-    EXPECT_EQ(
-        codeTableStatement(tipiPagamento().parameters),
-        QStringLiteral(
-            "select pag_Codice as ID , pag_Descrizione as DESCRIZIONE from [Pagamenti] order by pag_Codice"));
+    EXPECT_EQ(codeTableStatement(tipiPagamento().parameters),
+              QStringLiteral("select pag_Codice as ID , pag_Descrizione as DESCRIZIONE , pag_Modalita as "
+                             "MODALITA , pag_Giorni "
+                             "as GIORNI , pag_Fine_Mese as FINE_MESE , pag_IBAN as IBAN from [Pagamenti] "
+                             "order by pag_Codice"));
     EXPECT_EQ(
         codeTableStatement(banche().parameters),
         QStringLiteral("select ba_Descrizione as ID , ba_Descrizione as DESCRIZIONE from [Banche] order by "
@@ -66,4 +67,44 @@ TEST(CodeTableRowCheck, RefusesEmptyDescriptionAndAsksBeforeChangingARow) {
                            QStringLiteral(" tabella potrebbero avere effetti anche su altre tabelle, "),
                            QStringLiteral("compromettendo l'integrità dei dati."),
                            QStringLiteral("Si desidera procedere comunque?")}));
+}
+
+// A payment type's terms: a list of days in order (or none, at once), a method of the list, the
+// company's IBAN only with a method.
+TEST(CodeTableRowCheck, RefusesPaymentTermsTheInvoiceCannotState) {
+    struct Case {
+        const char* method;
+        const char* days;
+        int iban;
+        const char* refusal;  // the start of the reason; empty: written
+    };
+    const Case cases[] = {
+        {"MP12", "30 60 90", 0, ""},
+        {"MP05", "30/60/90 gg", 1, ""},
+        {"", "", 0, ""},
+        {"MP01", " 0 ", 0, ""},
+        {"", "60", 0, ""},
+        {"MP12", "trenta", 0,
+         "I giorni di pagamento \"trenta\" non sono validi: indicare i giorni di ogni rata"},
+        {"MP12", "30 60 fm", 0, "I giorni di pagamento \"30 60 fm\" non sono validi"},
+        {"MP12", "60 30", 0, "I giorni di pagamento \"60 30\" non sono validi: ogni rata deve scadere dopo"},
+        {"MP12", "30 99999", 0,
+         "I giorni di pagamento \"30 99999\" non sono validi: una rata può scadere al "
+         "più dopo 3650 giorni"},
+        {"MP99", "30", 0, "La modalità di pagamento \"MP99\" non è tra quelle della fattura elettronica"},
+        {"", "30", 1,
+         "Per indicare l'IBAN dell'azienda nella fattura elettronica scegliere anche la modalità"},
+    };
+    for (const Case& c : cases) {
+        const CodeTableRowCheck check =
+            checkPaymentTerms(QString::fromUtf8(c.method), QString::fromUtf8(c.days), c.iban);
+        const QString refusal = QString::fromUtf8(c.refusal);
+        EXPECT_EQ(check.verdict,
+                  refusal.isEmpty() ? CodeTableRowCheck::Verdict::Write : CodeTableRowCheck::Verdict::Refuse)
+            << c.method << " " << c.days;
+        EXPECT_EQ(check.text.left(refusal.size()), refusal);
+        if (!refusal.isEmpty()) {
+            EXPECT_TRUE(check.text.endsWith(QStringLiteral("Il dato inserito non può essere salvato.")));
+        }
+    }
 }
