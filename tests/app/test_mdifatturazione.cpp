@@ -96,6 +96,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuRegistroAcquisti", "Registro acquisti...", "", true},
         {"mnuScadenzario", "Scadenzario", "", true},
         {"mnuRegistroIvaVendite", "Registro IVA vendite...", "", true},
+        {"mnuFatturatoClienti", "Fatturato per cliente...", "", true},
         {"mnuAbout", "Info...", "", true},
         {"mnuGuidaItem", "Guida", "F1", true},
     };
