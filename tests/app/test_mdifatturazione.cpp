@@ -129,7 +129,8 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
     EXPECT_EQ(shown,
               (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
                            "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...", "Prima Nota",
-                           "Registro acquisti...", "Scadenzario", "Registro IVA vendite..."}));
+                           "Registro acquisti...", "Scadenzario", "Registro IVA vendite...",
+                           "Fatturato per cliente..."}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {
