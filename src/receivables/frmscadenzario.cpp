@@ -70,7 +70,7 @@ frmScadenzario::frmScadenzario(QWidget* parent)
                       {QStringLiteral("Mese"), QStringLiteral("Da incassare"), QStringLiteral("Scaduto")})),
       m_lblTotale(new QLabel) {
     setWindowTitle(QStringLiteral("Scadenzario"));
-    resize(860, 560);
+    resize(980, 600);
     m_lblTotale->setObjectName(QStringLiteral("lblTotale"));
     auto* cmdAggiorna = new QPushButton(QStringLiteral("Aggiorna"));
     cmdAggiorna->setObjectName(QStringLiteral("cmdAggiorna"));
@@ -102,7 +102,8 @@ frmScadenzario::frmScadenzario(QWidget* parent)
     totals->addWidget(m_grdMesi);
     column->addLayout(totals, 2);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_lblTotale, 1);
+    column->addWidget(m_lblTotale);
+    bottom->addStretch(1);
     bottom->addWidget(cmdSegnaPagata);
     bottom->addWidget(cmdAnnullaPagamento);
     bottom->addWidget(cmdInviaEmail);
@@ -145,6 +146,7 @@ void frmScadenzario::cmdAggiorna_Click() {
         total = total.plus(o.owed()).value_or(total);
         if (o.daysOverdue > 0) overdue = overdue.plus(o.owed()).value_or(overdue);
     }
+    m_grdScadenze->resizeColumnsToContents();
     fillTotals(m_grdClienti, totalsByCustomer(m_open));
     fillTotals(m_grdMesi, totalsByMonth(m_open));
     m_lblTotale->setText(QStringLiteral("Da incassare: € %1   di cui scaduto: € %2")
@@ -263,13 +265,13 @@ void frmScadenzario::cmdStampa_Click() {
     common::Money total;
     common::Money overdue;
     for (const Subtotal& s : totalsByCustomer(m_open)) {
-        rows.append({QStringLiteral("Totale ") + s.key, QString(), QString(), QString(), QString(), QString(),
-                     QString(), s.amount.toString(), s.overdue.isZero() ? QString() : s.overdue.toString()});
+        rows.append({QStringLiteral("Totale"), QString(), QString(), s.key, QString(), QString(), QString(),
+                     s.amount.toString(), s.overdue.isZero() ? QString() : s.overdue.toString()});
         total = total.plus(s.amount).value_or(total);
         overdue = overdue.plus(s.overdue).value_or(overdue);
     }
-    rows.append({QStringLiteral("Totale da incassare"), QString(), QString(), QString(), QString(), QString(),
-                 QString(), total.toString(), overdue.toString()});
+    rows.append({QStringLiteral("Totale"), QString(), QString(), QStringLiteral("tutti i clienti"), QString(),
+                 QString(), QString(), total.toString(), overdue.toString()});
     trap.step([&] {
         showList(
             QStringLiteral("Scadenzario"),

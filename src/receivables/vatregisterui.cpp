@@ -96,7 +96,7 @@ void saveVatRegister() {
                      QStringLiteral("Periodo %1: dal %2 al %3")
                          .arg(period->name, period->from.toString(QStringLiteral("dd/MM/yyyy")),
                               period->to.toString(QStringLiteral("dd/MM/yyyy"))),
-                     kVatColumns, vatRegisterRows(r));
+                     kVatColumns, vatRegisterRows(r).mid(1));
             return;
         }
         const QString file =
@@ -136,7 +136,7 @@ void showTurnover() {
         if (way == Way::Paper)
             showList(QStringLiteral("Fatturato per cliente"),
                      QStringLiteral("Anno %1: fatture meno note di credito").arg(year), kTurnoverColumns,
-                     turnoverRows(t, false));
+                     turnoverRows(t, false).mid(1));
         else
             saveRows(QStringLiteral("Salva il fatturato per cliente"),
                      QStringLiteral("fatturato_clienti_%1.csv").arg(year), turnoverRows(t, true));

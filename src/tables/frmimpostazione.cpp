@@ -97,8 +97,9 @@ void frmImpostazione::buildFields() {
             const auto [group, added] = groups.try_emplace(field.group);
             if (added) {
                 auto* frame = new QGroupBox(field.group);
-                frame->setObjectName(field.group == kMailGroup ? QStringLiteral("fraEmail")
-                                                               : QStringLiteral("fraFatturazioneElettronica"));
+                frame->setObjectName(field.group == kMailGroup
+                                         ? QStringLiteral("fraEmail")
+                                         : QStringLiteral("fraFatturazioneElettronica"));
                 frame->setPalette(labels);
                 frame->setLayout(group->second.grid);
                 outer->addSpacing(6);

@@ -72,8 +72,8 @@ SettingsField defaultVat() {
 // The subject and text of the e-mail of a document, with the placeholders they may hold.
 SettingsField mail(SettingsField field) {
     field.group = kMailGroup;
-    field.toolTip = QStringLiteral(
-        "Segnaposto: {documento} (Fattura, DDT...), {numero}, {data}, {cliente}, {azienda}");
+    field.toolTip =
+        QStringLiteral("Segnaposto: {documento} (Fattura, DDT...), {numero}, {data}, {cliente}, {azienda}");
     return field;
 }
 

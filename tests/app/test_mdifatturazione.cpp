@@ -126,11 +126,10 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
     QStringList shown;
     for (QAction* a : stampe->actions())
         if (a->isVisible() && !a->isSeparator()) shown << a->text();
-    EXPECT_EQ(shown,
-              (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
-                           "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...", "Prima Nota",
-                           "Registro acquisti...", "Scadenzario", "Registro IVA vendite...",
-                           "Fatturato per cliente..."}));
+    EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
+                                  "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...",
+                                  "Prima Nota", "Registro acquisti...", "Scadenzario",
+                                  "Registro IVA vendite...", "Fatturato per cliente..."}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {

@@ -235,7 +235,8 @@ TEST_F(FrmImpostazioneTest, TheEmailTemplatesStartFromTheDefaultsAndKeepTheirLin
     auto* body = screen->findChild<QPlainTextEdit*>(QStringLiteral("txtEmailTesto"));
     ASSERT_NE(body, nullptr);
     EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("fraEmail")), nullptr);
-    EXPECT_EQ(text(screen.get(), "txtEmailOggetto")->text(), QStringLiteral("{documento} n. {numero} del {data}"));
+    EXPECT_EQ(text(screen.get(), "txtEmailOggetto")->text(),
+              QStringLiteral("{documento} n. {numero} del {data}"));
     EXPECT_TRUE(body->toPlainText().startsWith(QStringLiteral("Gentile {cliente},\n\nin allegato")));
 
     text(screen.get(), "txtEmailOggetto")->setText(QStringLiteral("{documento} {numero}"));
