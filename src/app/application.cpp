@@ -224,6 +224,7 @@ void registerScreens(MDIFatturazione& window) {
     screens.registerScreen(QStringLiteral("frmPrimaNota"), [] { return new journal::frmPrimaNota; });
     screens.registerScreen(QStringLiteral("frmScadenzario"), [] { return new receivables::frmScadenzario; });
     window.setHandler(QStringLiteral("mnuRegistroIvaVendite"), [] { receivables::saveVatRegister(); });
+    window.setHandler(QStringLiteral("mnuFatturatoClienti"), [] { receivables::showTurnover(); });
 
     // The lists of "Stampe" print straight away; the two period lists share one screen.
     for (const lists::ListReport& list : lists::listReports())

@@ -92,6 +92,7 @@ const QList<MenuEntry>& menuTable() {
         item("mnuRegistroAcquisti", "Registro acquisti...", 1, "", {}, true, PointerRule::Untouched),
         item("mnuScadenzario", "Scadenzario", 1, "frmScadenzario"),
         item("mnuRegistroIvaVendite", "Registro IVA vendite...", 1, "", {}, true, PointerRule::Untouched),
+        item("mnuFatturatoClienti", "Fatturato per cliente...", 1, "", {}, true, PointerRule::Untouched),
         top("mnuHelp", "Help"),
         item("mnuAbout", "Info...", 1, "", {}, true, PointerRule::Untouched),
         item("mnuGuidaItem", "Guida", 1, "", QKeySequence(Qt::Key_F1), true, PointerRule::Untouched),

@@ -189,6 +189,19 @@ const char* const kMainPersonAndStamp[] = {
     "ALTER TABLE Impostazione ADD COLUMN imp_Bollo_Cliente BOOLEAN DEFAULT 0",
 };
 
+// Version 9: what customers paid of each instalment of an invoice, kept by the instalment's due date (the
+// instalments themselves follow the invoice and its payment terms); and the subject and text of the
+// e-mail that carries a document, with the placeholders {documento}, {numero}, {data}, {cliente},
+// {azienda}.
+const char* const kMainPaymentsAndMail[] = {
+    "CREATE TABLE PagamentiRate (pr_Id INTEGER PRIMARY KEY AUTOINCREMENT, pr_Fattura TEXT NOT NULL COLLATE "
+    "NOCASE, pr_Scadenza TEXT NOT NULL, pr_Data_Pagamento TEXT NOT NULL, pr_Importo REAL NOT NULL)",
+    "CREATE INDEX PagamentiRate_Fattura ON PagamentiRate (pr_Fattura, pr_Scadenza)",
+    "ALTER TABLE Impostazione ADD COLUMN imp_Email_Oggetto TEXT DEFAULT '{documento} n. {numero} del {data}'",
+    "ALTER TABLE Impostazione ADD COLUMN imp_Email_Testo TEXT DEFAULT 'Gentile {cliente},\n\nin allegato "
+    "{documento} n. {numero} del {data}.\n\nCordiali saluti\n{azienda}'",
+};
+
 const char* const kLogVersion1[] = {
     "CREATE TABLE metadata (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE debby (deb_id INTEGER PRIMARY KEY AUTOINCREMENT, deb_Classe TEXT COLLATE FOLD, "
@@ -279,7 +292,7 @@ const std::vector<Migration>& mainMigrations() {
     static const std::vector<Migration> migrations = {
         statements(kMainVersion1),      statements(kMainElectronicInvoice), ordinaryFile,
         statements(kMainDefaultVat),    statements(kMainSentFiles),         statements(kMainReceivedInvoices),
-        statements(kMainDocumentLinks), statements(kMainPersonAndStamp)};
+        statements(kMainDocumentLinks), statements(kMainPersonAndStamp),    statements(kMainPaymentsAndMail)};
     return migrations;
 }
 

@@ -7,6 +7,8 @@
 #include "documents/numbertext.h"
 
 #include <QLocale>
+#include <climits>
+#include <numeric>
 
 namespace documents {
 
@@ -268,9 +270,8 @@ Conversion deferredInvoice(data::Database& database, const QStringList& noteNumb
     for (const Document& note : read) {
         // The heading takes the VAT code of the note's first line, so that it adds no VAT group.
         const QVariant vat = note.lineCount() > 0 ? note.lineValue(0, LineColumn::Vat) : fallbackVat;
-        invoice.lines.append(headingLine(
-            invoices, QStringLiteral("DDT n. %1 del %2").arg(note.number().toString(), dateText(note.date())),
-            vat));
+        invoice.lines.append(
+            headingLine(invoices, deliveryNoteHeading(note.number().toString(), note.date().toDate()), vat));
         copyLines(note, invoice);
         conversion.sources.append(DocumentSource{&notes, note.number()});
     }
@@ -385,6 +386,10 @@ void unlinkDocument(data::Database& database, const DocumentKind& kind, const QV
                        "(dc_Origine_Tipo = ? and dc_Origine_Numero = ?)")
             .arg(kLinks),
         {kind.headerTable, linkNumber(kind, number), kind.headerTable, linkNumber(kind, number)});
+    // What was recorded paid of its instalments goes with an invoice.
+    if (isInvoice(kind))
+        database.execute(QStringLiteral("delete from PagamentiRate where pr_Fattura = ?"),
+                         {linkNumber(kind, number)});
 }
 
 QString sourceState(data::Database& database, const DocumentKind& kind, const QVariant& number) {
@@ -421,6 +426,55 @@ QList<OpenDeliveryNote> openDeliveryNotes(data::Database& database, const QVaria
         open.append({number, note->date().toDate(), totalOf(*note)});
     }
     return open;
+}
+
+QString deliveryNoteHeading(const QString& number, const QDate& date) {
+    return QStringLiteral("DDT n. %1 del %2").arg(number, date.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QList<InvoicedDeliveryNote> deliveryNotesOfInvoice(data::Database& database, const Document& invoice) {
+    const DocumentKind& notes = deliveryNoteKind();
+    const auto links = database.openReadOnlyRecordset(
+        QStringLiteral("select dc_Origine_Numero from %1 where dc_Tipo = ? and dc_Numero = ? and "
+                       "dc_Origine_Tipo = ? order by dc_Origine_Numero")
+            .arg(kLinks),
+        {invoice.kind().headerTable, linkNumber(invoice.kind(), invoice.number()), notes.headerTable});
+    QStringList numbers;
+    for (links->moveFirst(); !links->eof(); links->moveNext())
+        numbers.append(links->value(QStringLiteral("dc_Origine_Numero")).toString());
+    DocumentStore store(database);
+    QList<InvoicedDeliveryNote> found;
+    for (const QString& number : numbers)
+        if (const std::optional<Document> note = store.load(notes, number))
+            found.append({note->number().toString(), note->date().toDate(), {}});
+
+    // Each heading opens the rows of its note; a heading of another note, or the end, closes them.
+    QList<int> headingRow(found.size(), -1);
+    for (int row = 0; row < invoice.lineCount(); ++row) {
+        const QString text = invoice.lineValue(row, LineColumn::Description).toString().trimmed();
+        for (int i = 0; i < found.size(); ++i)
+            if (headingRow[i] < 0 && text == deliveryNoteHeading(found[i].number, found[i].date))
+                headingRow[i] = row;
+    }
+    for (int i = 0; i < found.size(); ++i) {
+        if (headingRow[i] < 0) continue;
+        int end = invoice.lineCount();
+        for (int j = 0; j < found.size(); ++j)
+            if (headingRow[j] > headingRow[i] && headingRow[j] < end) end = headingRow[j];
+        for (int row = headingRow[i] + 1; row < end; ++row) found[i].rows.append(row);
+        // A note without lines of its own still points at its heading.
+        if (found[i].rows.isEmpty()) found[i].rows.append(headingRow[i]);
+    }
+    QList<int> order(found.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int ra = headingRow[a] < 0 ? INT_MAX : headingRow[a];
+        const int rb = headingRow[b] < 0 ? INT_MAX : headingRow[b];
+        return ra < rb;
+    });
+    QList<InvoicedDeliveryNote> ordered;
+    for (int i : order) ordered.append(found[i]);
+    return ordered;
 }
 
 }  // namespace documents

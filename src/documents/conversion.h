@@ -60,7 +60,8 @@ QString conversionRefusal(data::Database& database, const DocumentKind& kind, co
 // "Accettato" and a delivery note "Fatturato" with that number.
 void linkSources(data::Database& database, const DocumentKind& kind, const QVariant& number,
                  const QList<DocumentSource>& sources);
-// Forgets a deleted document's links, both ways: the notes it invoiced are free again.
+// Forgets a deleted document's links, both ways: the notes it invoiced are free again; and of an
+// invoice, the payments recorded of its instalments.
 void unlinkDocument(data::Database& database, const DocumentKind& kind, const QVariant& number);
 
 // What became of a source: "Accettato: fattura n. 05-00003", "Fatturato: fattura n. 05-00003";
@@ -78,5 +79,21 @@ struct OpenDeliveryNote {
 };
 QList<OpenDeliveryNote> openDeliveryNotes(data::Database& database, const QVariant& customer,
                                           const QDate& from, const QDate& to);
+
+// The heading line a deferred invoice carries above the lines of each delivery note:
+// "DDT n. 05-00001 del 20/05/2005".
+QString deliveryNoteHeading(const QString& number, const QDate& date);
+
+// A delivery note an invoice was made from, with the invoice's lines (rows from 0) it brought: those
+// under its heading line, up to the next note's heading. No rows when the invoice holds no heading
+// of the note (an invoice of one note, or headings the user removed): then the note covers it all.
+struct InvoicedDeliveryNote {
+    QString number;
+    QDate date;
+    QList<int> rows;
+};
+// The delivery notes an invoice was made from, in the order of their headings (notes without one
+// after them, by number). Reads only; notes deleted since are left out.
+QList<InvoicedDeliveryNote> deliveryNotesOfInvoice(data::Database& database, const Document& invoice);
 
 }  // namespace documents

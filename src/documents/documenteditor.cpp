@@ -19,6 +19,7 @@
 #include "documents/numbertext.h"
 #include "documents/sentdocument.h"
 #include "documents/vatbreakdown.h"
+#include "mail/documentmail.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -339,6 +340,10 @@ QWidget* DocumentEditor::buildSideBoxes() {
         m_chkBozza->hide();
         print->addWidget(m_chkBozza, 2, 0, 1, 2);
     }
+    auto* cmdInviaEmail = new QPushButton(QStringLiteral("Invia per e-mail"));
+    cmdInviaEmail->setObjectName(QStringLiteral("cmdInviaEmail"));
+    connect(cmdInviaEmail, &QPushButton::clicked, this, &DocumentEditor::cmdInviaEmail_Click);
+    print->addWidget(cmdInviaEmail, 3, 0, 1, 2);
     column->addWidget(stampa);
     if (QWidget* conversion = buildConversionButtons()) column->addWidget(conversion);
     column->addStretch(1);
@@ -708,6 +713,15 @@ void DocumentEditor::cmdCambiaNumero_Click() {
     if (!number) return;
     const QScopedValueRollback sameDocument(m_sameDocument, editMode() == data::EditMode::Adding);
     m_number->setValueByCode(*number);
+}
+
+void DocumentEditor::cmdInviaEmail_Click() {
+    if (!datPrimaryRs().recordset() || !commitPending()) return;
+    if (editMode() != data::EditMode::None) {
+        tell(QStringLiteral("Salvare il documento prima di inviarlo per e-mail."));
+        return;
+    }
+    mail::sendDocument(m_kind, m_number->text());
 }
 
 void DocumentEditor::cmdEsporta_Click() {

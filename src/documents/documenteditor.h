@@ -68,6 +68,8 @@ public Q_SLOTS:
     // Export of the current document and import of a chosen file into this kind's archive; the
     // import shows the last document after it has added one.
     void cmdEsporta_Click();
+    // "Invia per e-mail": the stored document's PDF (and electronic invoice) to the customer.
+    void cmdInviaEmail_Click();
     void cmdImporta_Click();
     // A document of another kind made from the one shown.
     void createFromShown(const DocumentKind& kind);

@@ -67,6 +67,14 @@ struct Summary {
 
 enum class DocumentType { Invoice, CreditNote };
 
+// A delivery note a deferred invoice gathers: its number, date and the invoice's lines (from 1) it
+// covers; no lines when it covers the whole invoice.
+struct DeliveryNoteRef {
+    QString number;
+    QDate date;
+    QList<int> lines;
+};
+
 struct Invoice {
     DocumentType type = DocumentType::Invoice;
     QString number;
@@ -78,9 +86,10 @@ struct Invoice {
     QList<Line> lines;
     QList<Summary> summaries;
     double total = 0;
-    QString note;                         // the document's note: the file's Causale
-    QString paymentDescription;           // as the document names its payment type
-    std::optional<PaymentTerms> payment;  // the payment type's terms, when it has them
+    QString note;                          // the document's note: the file's Causale
+    QString paymentDescription;            // as the document names its payment type
+    std::optional<PaymentTerms> payment;   // the payment type's terms, when it has them
+    QList<DeliveryNoteRef> deliveryNotes;  // an invoice of delivery notes is a deferred one (TD24)
 
     // "la fattura 26-00001", "la nota di credito 26-00003": how messages name the document.
     QString title() const;
@@ -88,5 +97,7 @@ struct Invoice {
 
 // TD01 or TD04.
 QString documentTypeCode(DocumentType type);
+// The file's TipoDocumento: TD24 for an invoice of delivery notes, otherwise TD01 or TD04.
+QString documentTypeCode(const Invoice& invoice);
 
 }  // namespace einvoice

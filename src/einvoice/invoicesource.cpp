@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "data/database.h"
 #include "data/recordset.h"
+#include "documents/conversion.h"
 #include "documents/document.h"
 #include "documents/documentkind.h"
 #include "documents/documentstore.h"
@@ -114,6 +115,13 @@ Invoice InvoiceSource::read(const DocumentRef& document) {
     if (!m_buyers.contains(code)) m_buyers.insert(code, readBuyer(m_database, customer));
     invoice.buyer = m_buyers.value(code);
     readLines(invoice, *stored);
+    if (document.type == DocumentType::Invoice)
+        for (const documents::InvoicedDeliveryNote& note :
+             documents::deliveryNotesOfInvoice(m_database, *stored)) {
+            DeliveryNoteRef ref{note.number, note.date, {}};
+            for (int row : note.rows) ref.lines.append(row + 1);
+            invoice.deliveryNotes.append(ref);
+        }
     return invoice;
 }
 

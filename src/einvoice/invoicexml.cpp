@@ -103,7 +103,7 @@ private:
         start("FatturaElettronicaBody");
         start("DatiGenerali");
         start("DatiGeneraliDocumento");
-        text("TipoDocumento", documentTypeCode(invoice.type));
+        text("TipoDocumento", documentTypeCode(invoice));
         text("Divisa", QStringLiteral("EUR"));
         text("Data", invoice.date.toString(Qt::ISODate));
         text("Numero", basicLatinText(invoice.number, 20));
@@ -123,6 +123,14 @@ private:
             if (invoice.correctedDate.isValid()) text("Data", invoice.correctedDate.toString(Qt::ISODate));
             end();
         }
+        if (invoice.type == DocumentType::Invoice)
+            for (const DeliveryNoteRef& note : invoice.deliveryNotes) {
+                start("DatiDDT");
+                text("NumeroDDT", basicLatinText(note.number, 20));
+                text("DataDDT", note.date.toString(Qt::ISODate));
+                for (int line : note.lines) text("RiferimentoNumeroLinea", QString::number(line));
+                end();
+            }
         end();
 
         start("DatiBeniServizi");

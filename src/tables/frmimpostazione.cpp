@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <map>
@@ -96,7 +97,9 @@ void frmImpostazione::buildFields() {
             const auto [group, added] = groups.try_emplace(field.group);
             if (added) {
                 auto* frame = new QGroupBox(field.group);
-                frame->setObjectName(QStringLiteral("fraFatturazioneElettronica"));
+                frame->setObjectName(field.group == kMailGroup
+                                         ? QStringLiteral("fraEmail")
+                                         : QStringLiteral("fraFatturazioneElettronica"));
                 frame->setPalette(labels);
                 frame->setLayout(group->second.grid);
                 outer->addSpacing(6);
@@ -118,6 +121,16 @@ void frmImpostazione::buildFields() {
             list->setToolTip(field.toolTip);
             m_choices.insert(field.column, list);
             rows->add(list, field.label, labels, true);
+            continue;
+        }
+        if (field.kind == SettingsField::Kind::Note) {
+            auto* note = new QPlainTextEdit;
+            note->setObjectName(field.objectName);
+            note->setToolTip(field.toolTip);
+            note->setTabChangesFocus(true);
+            note->setFixedHeight(note->fontMetrics().lineSpacing() * 5 + 12);
+            m_notes.insert(field.column, note);
+            rows->add(note, field.label, labels, true);
             continue;
         }
         auto* edit = new QLineEdit;
@@ -159,6 +172,8 @@ void frmImpostazione::load() {
         const SettingsValues values = readSettings(*db);
         for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
             it.value()->setText(values.value(it.key()).toString());
+        for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it)
+            it.value()->setPlainText(values.value(it.key()).toString());
         for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
             it.value()->setChecked(values.value(it.key()).toBool());
         for (const SettingsField& field : settingsFields()) {
@@ -178,6 +193,8 @@ void frmImpostazione::cmdRegistra_Click() {
         SettingsValues values;
         for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
             values.insert(it.key(), it.value()->text());
+        for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it)
+            values.insert(it.key(), it.value()->toPlainText());
         for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
             values.insert(it.key(), it.value()->isChecked());
         for (auto it = m_choices.cbegin(); it != m_choices.cend(); ++it)

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace skin {
 class SkinableButton;
@@ -33,9 +34,10 @@ protected:
 private:
     void buildFields();
 
-    QHash<QString, QLineEdit*> m_texts;    // by column
-    QHash<QString, QCheckBox*> m_checks;   // by column
-    QHash<QString, QComboBox*> m_choices;  // by column
+    QHash<QString, QLineEdit*> m_texts;       // by column
+    QHash<QString, QPlainTextEdit*> m_notes;  // by column
+    QHash<QString, QCheckBox*> m_checks;      // by column
+    QHash<QString, QComboBox*> m_choices;     // by column
     skin::SkinableButton* m_cmdRegistra;
     skin::SkinableButton* m_command1;
 };

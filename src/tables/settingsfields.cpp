@@ -69,6 +69,14 @@ SettingsField defaultVat() {
     return field;
 }
 
+// The subject and text of the e-mail of a document, with the placeholders they may hold.
+SettingsField mail(SettingsField field) {
+    field.group = kMailGroup;
+    field.toolTip =
+        QStringLiteral("Segnaposto: {documento} (Fattura, DDT...), {numero}, {data}, {cliente}, {azienda}");
+    return field;
+}
+
 SettingsField check(const char* label, const char* objectName, const char* column) {
     return {SettingsField::Kind::Check, QString::fromUtf8(label), QString::fromUtf8(objectName),
             QString::fromUtf8(column)};
@@ -117,6 +125,9 @@ const QList<SettingsField>& settingsFields() {
         electronic(text("", "txtREANumero", 20, "imp_REA_Numero")),
         sendingProgressive(),
         stampDutyCharged(),
+        mail(text("Oggetto", "txtEmailOggetto", 255, "imp_Email_Oggetto")),
+        mail({SettingsField::Kind::Note, QStringLiteral("Testo"), QStringLiteral("txtEmailTesto"),
+              QStringLiteral("imp_Email_Testo")}),
     };
     return fields;
 }

@@ -15,7 +15,7 @@ using SettingsChoices = QList<QPair<QString, QString>>;
 
 // One field of the settings screen and the column of the settings record it shows and saves.
 struct SettingsField {
-    enum class Kind { Text, Check, Choice };
+    enum class Kind { Text, Check, Choice, Note };  // Note: text of several lines
     Kind kind;
     QString
         label;  // the label before a text field, the text of a check box; empty: same row as the field before
@@ -38,6 +38,8 @@ struct SettingsField {
 
 // The frame of the fields the electronic invoice needs.
 inline const QString kElectronicInvoiceGroup = QStringLiteral("Fatturazione elettronica");
+// The frame of the templates of the e-mail that carries a document.
+inline const QString kMailGroup = QStringLiteral("E-mail dei documenti");
 
 // The fields of the settings screen, top to bottom.
 const QList<SettingsField>& settingsFields();

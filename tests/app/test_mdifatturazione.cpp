@@ -96,6 +96,7 @@ TEST(MDIFatturazione, CaptionAndMenuBar) {
         {"mnuRegistroAcquisti", "Registro acquisti...", "", true},
         {"mnuScadenzario", "Scadenzario", "", true},
         {"mnuRegistroIvaVendite", "Registro IVA vendite...", "", true},
+        {"mnuFatturatoClienti", "Fatturato per cliente...", "", true},
         {"mnuAbout", "Info...", "", true},
         {"mnuGuidaItem", "Guida", "F1", true},
     };
@@ -125,10 +126,10 @@ TEST(MDIFatturazione, SubMenusHoldTheirEntries) {
     QStringList shown;
     for (QAction* a : stampe->actions())
         if (a->isVisible() && !a->isSeparator()) shown << a->text();
-    EXPECT_EQ(shown,
-              (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
-                           "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...", "Prima Nota",
-                           "Registro acquisti...", "Scadenzario", "Registro IVA vendite..."}));
+    EXPECT_EQ(shown, (QStringList{"Codici IVA", "Liste Anagrafiche", "Tipi di Pagamento", "Fatture",
+                                  "Fatture elettroniche...", "Liste Fatture", "Fatturato Cliente...",
+                                  "Prima Nota", "Registro acquisti...", "Scadenzario",
+                                  "Registro IVA vendite...", "Fatturato per cliente..."}));
 }
 
 TEST(MDIFatturazione, ChoosingAnOpenScreenAgainBringsItForward) {

@@ -352,3 +352,49 @@ TEST_F(Conversion, DeliveryNotesOfTwoMonthsBecomeOneDeferredInvoice) {
 }
 
 }  // namespace
+
+namespace {
+
+// What changed in the archive while a made document waited to be saved: the save is refused with
+// a message and writes nothing.
+TEST_F(Conversion, ChangesMadeMeanwhileAreToldWhenTheNewDocumentIsSaved) {
+    // A credit note of the whole invoice, while another one for part of it was written elsewhere.
+    addDocument(documents::invoiceKind(), "05-00002", rossi, "2005-06-03",
+                {{"Vite", 3, 12.5, 0, 37.5, 45.75, 22}, {"Bullone", 2, 10.1, 0, 20.2, 22.22, 10}});
+    dialogs.answerInput(QString());
+    press(open(documents::invoiceKind(), "05-00002"), "cmdCreaNotaCredito");
+    DocumentEditor* credit = editorOf(documents::creditNoteKind());
+    ASSERT_TRUE(credit);
+    addDocument(documents::creditNoteKind(), "05-00009", rossi, "2005-06-04",
+                {{"Vite", 1, 12.5, 0, 12.5, 15.25, 22}});
+    db->execute(
+        "update NotaCredito set fat_Numero_Fattura_Rettificata = '05-00002' where fat_Numero = '05-00009'");
+    save(credit);
+    EXPECT_TRUE(lastMessage().contains("supera quanto resta da stornare della fattura n. 05-00002 (€ 52,72)"))
+        << lastMessage().toStdString();
+    EXPECT_EQ(rows("NotaCredito"), 1);
+
+    // A deferred invoice of a delivery note invoiced since the list was shown.
+    addDocument(documents::deliveryNoteKind(), "05-00001", rossi, "2005-06-01",
+                {{"Vite", 1, 10, 0, 10, 12.2, 22}});
+    addDocument(documents::deliveryNoteKind(), "05-00002", rossi, "2005-06-02",
+                {{"Dado", 1, 5, 0, 5, 6.1, 22}});
+    auto* screen = qobject_cast<documents::frmFatturaDifferita*>(screens.open("frmFatturaDifferita"));
+    ASSERT_TRUE(screen);
+    screen->choose(rossi, {2005, 6, 1}, {2005, 6, 30});
+    screen->cmdCerca_Click();
+    ASSERT_EQ(screen->notes()->rowCount(), 2);
+    addDocument(documents::invoiceKind(), "05-00003", rossi, "2005-06-05",
+                {{"Vite", 1, 10, 0, 10, 12.2, 22}});
+    documents::linkSources(*db, documents::invoiceKind(), "05-00003",
+                           {{&documents::deliveryNoteKind(), QVariant("05-00001")}});
+    const int invoices = rows("Fattura");
+    const int lines = rows("Dettaglio Fattura");
+    screen->cmdCreaFattura_Click();
+    EXPECT_TRUE(lastMessage().contains("Il DDT n. 05-00001 è già stato fatturato con la fattura n. 05-00003"))
+        << lastMessage().toStdString();
+    EXPECT_EQ(rows("Fattura"), invoices);
+    EXPECT_EQ(rows("Dettaglio Fattura"), lines);
+}
+
+}  // namespace

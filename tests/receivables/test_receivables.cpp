@@ -1,4 +1,5 @@
 // What customers still owe: instalments by the payment terms, overdue days, totals, and the CSV file.
+#include "documents/conversion.h"
 #include "documents/documentsfixture.h"
 #include "documents/documentstore.h"
 #include "receivables/csvfile.h"
@@ -97,9 +98,102 @@ TEST_F(Receivables, TheScreenMarksOverdueInstalmentsAndSavesTheListForASpreadshe
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(
         bytes.startsWith("\xEF\xBB\xBF"
-                         "Scadenza;Fattura;Data fattura;Cliente;Rata;Importo;Giorni di ritardo\r\n"));
-    EXPECT_TRUE(bytes.contains("31/05/2005;05-00001;10/04/2005;Rossi S.r.l.;1/2;61,00;15\r\n"))
+                         "Scadenza;Fattura;Data fattura;Cliente;Rata;Importo;Giorni di ritardo;Pagato;"
+                         "Da incassare\r\n"));
+    EXPECT_TRUE(bytes.contains("31/05/2005;05-00001;10/04/2005;Rossi S.r.l.;1/2;61,00;15;0,00;61,00\r\n"))
         << bytes.toStdString();
+}
+
+TEST_F(Receivables, PaymentsSettleInstalmentsAndTheInvoiceIsPaidWhenAllAre) {
+    addThree();
+    const QDate today = clock.today();
+    const auto owed = [&](const QString& invoice) {
+        QStringList shown;
+        for (const auto& o : receivables::openInstalments(*db, today))
+            if (o.invoice == invoice) shown << o.due.toString("dd/MM") + " " + o.owed().toString();
+        return shown.join(", ");
+    };
+    const auto paid = [&] {
+        return db->scalar("select fat_Pagato from Fattura where fat_Numero = '05-00001'");
+    };
+    const auto money = [](qint64 cents) { return *common::Money::fromCents(cents); };
+
+    // Refused, nothing written.
+    const struct {
+        QDate due;
+        QDate on;
+        qint64 cents;
+        const char* message;
+    } refused[] = {
+        {{2005, 5, 30}, {2005, 6, 1}, 100, "non ha una rata in scadenza il 30/05/2005"},
+        {{2005, 5, 31}, {2005, 6, 1}, 0, "maggiore di zero"},
+        {{2005, 5, 31}, {2005, 6, 1}, 6101, "supera quanto resta della rata (€ 61,00)"},
+        {{2005, 5, 31}, {2005, 4, 9}, 100, "precede quella della fattura"},
+    };
+    for (const auto& r : refused) {
+        const QString why = receivables::recordPayment(*db, "05-00001", r.due, r.on, money(r.cents), today);
+        EXPECT_TRUE(why.contains(r.message)) << why.toStdString();
+    }
+    EXPECT_EQ(count("select count(*) from PagamentiRate"), 0);
+
+    // Part of the first instalment, then the rest of it.
+    EXPECT_EQ(receivables::recordPayment(*db, "05-00001", {2005, 5, 31}, {2005, 6, 1}, money(2000), today),
+              "");
+    EXPECT_EQ(owed("05-00001"), "31/05 41,00, 30/06 61,00");
+    EXPECT_EQ(receivables::recordPayment(*db, "05-00001", {2005, 5, 31}, {2005, 6, 2}, money(4100), today),
+              "");
+    EXPECT_EQ(owed("05-00001"), "30/06 61,00");
+    EXPECT_EQ(paid().toInt(), 0);
+
+    // The invoice doubled: the instalments follow it, the payment stays on its due date.
+    db->execute(
+        "update [Dettaglio Fattura] set df_Prezzo = 200, df_Importo = 200 where df_Numero_Fattura = "
+        "'05-00001'");
+    documents::DocumentStore(*db).storeFigures(documents::invoiceKind(), "05-00001");
+    EXPECT_EQ(owed("05-00001"), "31/05 61,00, 30/06 122,00");
+
+    // Paid at once instead: one instalment on the invoice date; the payments of due dates gone count
+    // for nothing, and are dropped when the next one is recorded.
+    db->execute(
+        "update Fattura set fat_Descrizione_Pagamento = 'Rimessa diretta' where fat_Numero = "
+        "'05-00001'");
+    EXPECT_EQ(owed("05-00001"), "10/04 244,00");
+    EXPECT_EQ(receivables::recordPayment(*db, "05-00001", {2005, 4, 10}, {2005, 6, 14}, money(24400), today),
+              "");
+    EXPECT_EQ(owed("05-00001"), "");
+    EXPECT_EQ(paid().toInt(), -1);
+    EXPECT_EQ(db->scalar("select fat_Data_Pagamento from Fattura where fat_Numero = '05-00001'").toDate(),
+              QDate(2005, 6, 14));
+    EXPECT_EQ(count("select count(*) from PagamentiRate"), 1);
+
+    // Forgotten, the invoice is owed again; deleted, it takes its payments with it.
+    receivables::cancelPayments(*db, "05-00001", {2005, 4, 10}, today);
+    EXPECT_EQ(paid().toInt(), 0);
+    EXPECT_EQ(owed("05-00001"), "10/04 244,00");
+    receivables::recordPayment(*db, "05-00001", {2005, 4, 10}, {2005, 6, 14}, money(100), today);
+    documents::unlinkDocument(*db, documents::invoiceKind(), "05-00001");
+    EXPECT_EQ(count("select count(*) from PagamentiRate"), 0);
+}
+
+TEST_F(Receivables, TheScreenRecordsAPaymentOfTheChosenInstalment) {
+    addThree();
+    receivables::frmScadenzario screen;
+    screen.ensureLoaded();
+    ASSERT_EQ(screen.instalments()->rowCount(), 3);
+    screen.instalments()->setCurrentCell(0, 0);
+    dialogs.answerInput("31/02/2005");  // no such day: asked again
+    dialogs.answerInput("16/06/2005");
+    dialogs.answerInput("70,00");  // more than owed: asked again
+    dialogs.answerInput("61,00");
+    screen.cmdSegnaPagata_Click();
+    ASSERT_EQ(screen.instalments()->rowCount(), 2);
+    EXPECT_EQ(screen.instalments()->item(0, 1)->text(), "05-00003");
+    EXPECT_EQ(screen.customers()->item(0, 1)->text(), "73,20");
+    EXPECT_EQ(count("select count(*) from PagamentiRate where pr_Data_Pagamento = '2005-06-16'"), 1);
+    QStringList told;
+    for (const auto& shown : dialogs.shown()) told << shown.text;
+    EXPECT_TRUE(told.join("|").contains("Data non valida: \"31/02/2005\"")) << told.join("|").toStdString();
+    EXPECT_TRUE(told.join("|").contains("supera quanto resta della rata")) << told.join("|").toStdString();
 }
 
 TEST_F(Receivables, TheVatRegisterOfAQuarterAgreesToTheCentWithItsDocuments) {

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace tables;
@@ -227,4 +228,21 @@ TEST_F(FrmImpostazioneTest, ANumberFailingItsCheckIsWarnedAboutAndSavedAllTheSam
     text(screen.get(), "txtPartitaIVA")->setText(QStringLiteral("01234567890"));
     click(screen.get(), "cmdRegistra");
     EXPECT_EQ(stored(QStringLiteral("imp_Partita_Iva")).toString(), QStringLiteral("01234567890"));
+}
+
+TEST_F(FrmImpostazioneTest, TheEmailTemplatesStartFromTheDefaultsAndKeepTheirLines) {
+    const auto screen = openScreen();
+    auto* body = screen->findChild<QPlainTextEdit*>(QStringLiteral("txtEmailTesto"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("fraEmail")), nullptr);
+    EXPECT_EQ(text(screen.get(), "txtEmailOggetto")->text(),
+              QStringLiteral("{documento} n. {numero} del {data}"));
+    EXPECT_TRUE(body->toPlainText().startsWith(QStringLiteral("Gentile {cliente},\n\nin allegato")));
+
+    text(screen.get(), "txtEmailOggetto")->setText(QStringLiteral("{documento} {numero}"));
+    body->setPlainText(QStringLiteral("Buongiorno,\nin allegato il documento.\n\n{azienda}"));
+    click(screen.get(), "cmdRegistra");
+    EXPECT_EQ(stored(QStringLiteral("imp_Email_Oggetto")).toString(), QStringLiteral("{documento} {numero}"));
+    EXPECT_EQ(stored(QStringLiteral("imp_Email_Testo")).toString(),
+              QStringLiteral("Buongiorno,\nin allegato il documento.\n\n{azienda}"));
 }
