@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "skin/colours.h"
+#include "skin/framelayout.h"
 #include "skin/imagetoolbar.h"
 #include "skin/skinfolder.h"
 #include "ui/background.h"
@@ -47,6 +48,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSizeGrip>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -164,6 +166,15 @@ void DocumentEditor::buildScreen() {
     gridRow->addWidget(grid);
     column->addLayout(gridRow, 1);
     column->addWidget(buildTotals());
+    // The editor opens wide enough for every column of its grid (the delivery note has the most)
+    // and can be enlarged from its corner; the grid takes whatever room it gains.
+    auto* grip = new QSizeGrip(body());
+    grip->setObjectName(QStringLiteral("sizeGrip"));
+    column->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
+    const int frame = 2 * skin::FrameLayout::kBorderSize + gridRow->contentsMargins().left() +
+                      gridRow->contentsMargins().right();
+    // In a main window too narrow for that it keeps to the window, and the grid scrolls.
+    resize(std::max(width(), grid->fullWidth() + frame), height());
     if (m_kind.hasStandardToolbar()) buildStandardToolbar();
     buildExchangeButtons();
 }
