@@ -397,3 +397,26 @@ TEST_F(KindEditor, EveryGridColumnIsInSightAndTheGridGrowsWithTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// On an empty quote archive the first quote has no number until the user gives one: a line typed
+// before that is answered with what to do, and once numbered the grid takes lines.
+TEST_F(KindEditor, TypingALineBeforeTheFirstQuoteHasANumberSaysWhatToDo) {
+    open(documents::quoteKind());
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    grid()->view()->setFocus();
+    QTest::keyClick(grid()->view(), Qt::Key_V);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Per scrivere le righe assegnare prima un numero al documento con il pulsante "
+                             "\"Cambia Numero di Preventivo\" accanto al numero."));
+
+    dialogs.answerInput("1");
+    widget<QAbstractButton>("cmdCambiaNumero")->click();
+    typeInCell(0, Descrizione, "Viti");
+    EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+}  // namespace

@@ -171,26 +171,31 @@ QStringList pdfPages(const QString& path) {
 // the end; when the program folder cannot take it, it goes to the user's documents.
 TEST_F(StampaFattureTest, WithoutAPrinterTheWholeRunIsOnePdfSaidOnce) {
     NoPrinterOutput output(&m_screen);
+    const qlonglong customer = addCustomer(QStringLiteral("Mobilificio Bianchi"));
+    for (int serial = 6; serial <= 10; ++serial)
+        addDocument(QStringLiteral("Fattura"), QStringLiteral("05-%1").arg(serial, 5, 10, QLatin1Char('0')),
+                    customer, {{"Tavoli", 2, 150, 20}});
     choose(1);
-    set("txtIntInizio", "2");
-    set("txtIntFine", "4");
+    set("txtIntInizio", "1");
+    set("txtIntFine", "10");
     set("txtNumCopie", "2");
     m_screen.cmdStampa_Click();
     const QStringList files = QDir(m_folder.file("stampe")).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
+    const QString samples = qEnvironmentVariable("TESSARO_REPORT_SAMPLES");
+    if (!samples.isEmpty()) QFile::copy(m_folder.file("stampe/" + files[0]), samples + "/stampa-fatture.pdf");
     const QStringList pages = pdfPages(m_folder.file("stampe/" + files[0]));
-    ASSERT_EQ(pages.size(), 6);
-    const QStringList order = {"05-00002", "05-00002", "05-00003", "05-00003", "05-00004", "05-00004"};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_TRUE(pages[i].contains(order[i])) << i;
-        for (const QString& other : QStringList{"05-00002", "05-00003", "05-00004"}) {
-            EXPECT_TRUE(other == order[i] || !pages[i].contains(other)) << i;
-        }
+    ASSERT_EQ(pages.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        const QString number = QStringLiteral("05-%1").arg(i / 2 + 1, 5, 10, QLatin1Char('0'));
+        const QString next = QStringLiteral("05-%1").arg((i / 2 + 1) % 10 + 1, 5, 10, QLatin1Char('0'));
+        EXPECT_TRUE(pages[i].contains(number)) << i;
+        EXPECT_FALSE(pages[i].contains(next)) << i;
     }
     ASSERT_EQ(m_dialogs.shown().size(), 1);
     EXPECT_TRUE(
         m_dialogs.last().text.contains(QDir::toNativeSeparators(m_folder.file("stampe/" + files[0]))));
-    EXPECT_TRUE(m_dialogs.last().text.contains(QStringLiteral("le 6 stampe richieste")));
+    EXPECT_TRUE(m_dialogs.last().text.contains(QStringLiteral("le 20 stampe richieste")));
     EXPECT_TRUE(m_dialogs.last().text.contains(QStringLiteral("cartella \"stampe\" del programma")));
     EXPECT_TRUE(output.progressOnTop);
 
