@@ -56,7 +56,8 @@ void Trap::handle(const platform::Error& e) {
     // The day's file is named when the box has been closed, so a box left open across midnight
     // logs into the new day's file. The line and the record say which error it was.
     try {
-        deb.WriteErrLog(e, Deb::dayFileName(), m_label, QString(), Deb::logFolder());
+        deb.WriteLog(Deb::dayFileName(), logNumber(e.number()) + "><" + e.description() + "><" + m_label,
+                     Deb::logFolder());
     } catch (const platform::Error& logFailure) {
         qCWarning(lcTrap) << "cannot write the log line of" << m_label << ":" << logFailure.description();
     }

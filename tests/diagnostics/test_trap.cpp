@@ -31,7 +31,7 @@ TEST(Trap, FirstFailureShowsOneBoxWritesOneLineAndTheRunGoesOn) {
     QFile log(folder.file("log/20060101.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(),
-              QString("00:00:05: < 11 ><Divisione per zero><frmFattura.Aggiornagrid><>\r\n").toUtf8());
+              QString("00:00:05: < 11 ><Divisione per zero><frmFattura.Aggiornagrid>\r\n").toUtf8());
     EXPECT_FALSE(QFile::exists(folder.file("log/20051231.log")));
 
     // The same failure is a record of the log database, which the failure created.
