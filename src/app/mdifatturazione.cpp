@@ -1,5 +1,7 @@
 #include "app/mdifatturazione.h"
 
+#include "ui/shortcutpriority.h"
+
 #include "app/menutable.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -8,6 +10,7 @@
 #include "reports/reportrequest.h"
 #include "ui/qtdialogs.h"
 #include "ui/screens.h"
+#include "ui/shortcutpriority.h"
 #include "ui/waitcursor.h"
 
 #include <QAction>
@@ -134,12 +137,14 @@ void MDIFatturazione::mnuEsciItem_Click() {
     if (close()) QCoreApplication::exit(0);
 }
 
-// A text field or a grid cell claims keys such as Ctrl+A for itself; the menu's shortcuts come first.
+// A text field or a grid cell claims keys such as Ctrl+E for itself; the menu's shortcuts come
+// first, except the field's editing keys (Ctrl+A selects all there, Ctrl+C copies...).
 bool MDIFatturazione::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* widget = qobject_cast<QWidget*>(watched);
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        if (widget && widget->window() == this && isMenuShortcut(pressed)) {
+        if (widget && widget->window() == this && isMenuShortcut(pressed) &&
+            !ui::isEditingKey(widget, pressed)) {
             event->ignore();
             return true;
         }

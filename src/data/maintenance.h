@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Whole-file operations on a database of the program: backup, compaction and repair. Each one
@@ -41,12 +42,15 @@ struct RepairReport {
     Outcome outcome = Outcome::Intact;
     QString damagedCopy;          // Rebuilt: where the damaged file was kept
     QList<TableRecovery> tables;  // Rebuilt: what each table got back
+    QStringList restored;         // tables and columns of the schema made again, whatever the outcome
+    QStringList documents;        // Rebuilt: documents left without lines or header (named by the caller)
 };
 
 // Checks the database at path and repairs it. An intact file is left unchanged. Damaged indexes
 // are rebuilt. When pages of the data are damaged, the damaged file is kept beside the database
 // as `damagedCopy` and a new file built from every record that can still be read replaces the
-// database. The file must not be open anywhere.
+// database. Then, in a main file, every table or column of the schema that is missing is made
+// again (empty). The file must not be open anywhere.
 RepairReport repairDatabase(const QString& path, const QString& damagedCopy);
 
 }  // namespace data

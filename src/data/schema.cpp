@@ -503,6 +503,106 @@ void requireComplete(Connection& connection) {
             .arg(connection.path(), missing.join(QStringLiteral(", "))));
 }
 
+QStringList restoreMissing(Connection& connection) {
+    auto model = Connection::openFile(QStringLiteral(":memory:"), Connection::Access::Create,
+                                      Connection::Reuse::Fresh);
+    upgradeMain(*model, 0);
+    QHash<QString, QPair<QString, QStringList>> present;  // by folded name: the file's name, columns
+    for (const auto& [table, columns] : layoutOf(connection))
+        present.insert(table.toCaseFolded(), {table, columns});
+    static const QRegularExpression createTable(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]*\"|\\[[^\\]]*\\]|`[^`]*`|[^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString rebuilt = QStringLiteral("tessaro_ricostruita");
+    const auto bracketed = [](const QString& name) -> QString { return u'[' + name + u']'; };
+
+    QStringList restored;
+    connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const auto& [table, columns] : layoutOf(*model)) {
+            const QString create =
+                rows(*model,
+                     QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                     {table})
+                    .value(0)
+                    .value(0)
+                    .toString();
+            QStringList others;  // its indexes, made again after the table
+            for (const QVariantList& row :
+                 rows(*model,
+                      QStringLiteral(
+                          "SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type <> 'table' AND "
+                          "sql IS NOT NULL"),
+                      {table}))
+                others << row.value(0).toString();
+            const auto found = present.constFind(table.toCaseFolded());
+            if (found == present.constEnd()) {
+                connection.exec(create);
+                // What a new archive holds in it (the settings record, the VAT codes...).
+                const QList<QVariantList> first =
+                    rows(*model, QStringLiteral("SELECT * FROM %1").arg(bracketed(table)));
+                for (const QVariantList& row : first)
+                    connection.exec(
+                        QStringLiteral("INSERT INTO %1 VALUES (?%2)")
+                            .arg(bracketed(table), QStringLiteral(", ?").repeated(row.size() - 1)),
+                        row);
+                for (const QString& sql : others) connection.exec(sql);
+                restored
+                    << (first.isEmpty()
+                            ? QStringLiteral("la tabella %1, vuota: i dati che conteneva sono andati persi")
+                                  .arg(table)
+                            : QStringLiteral("la tabella %1, con i valori di un archivio nuovo: i dati che "
+                                             "conteneva sono andati persi")
+                                  .arg(table));
+                continue;
+            }
+            const auto& [name, had] = *found;
+            QStringList kept;
+            QStringList lost;
+            for (const QString& column : columns)
+                (had.contains(column, Qt::CaseInsensitive) ? kept : lost) << column;
+            if (lost.isEmpty()) continue;
+            // A column cannot always be added in place (a key, a required value): the table is made
+            // again as the schema says and its rows copied across.
+            const QRegularExpressionMatch match = createTable.match(create);
+            if (!match.hasMatch())
+                throw DbError(DbError::Kind::Other, DbError::EngineFailure,
+                              QStringLiteral("Impossibile ricreare la tabella %1.").arg(table));
+            QString sql = create;
+            sql.replace(match.capturedStart(1), match.capturedLength(1), bracketed(rebuilt));
+            connection.exec(sql);
+            QStringList list;
+            for (const QString& column : kept) list << bracketed(column);
+            if (!list.isEmpty())
+                connection.exec(
+                    QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                        .arg(bracketed(rebuilt), list.join(QStringLiteral(", ")), bracketed(name)));
+            const QVariant counter =
+                rows(
+                    connection,
+                    QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? AND EXISTS (SELECT 1 FROM "
+                                   "sqlite_master WHERE name = 'sqlite_sequence')"),
+                    {name})
+                    .value(0)
+                    .value(0);
+            connection.exec(QStringLiteral("DROP TABLE %1").arg(bracketed(name)));
+            connection.exec(
+                QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(bracketed(rebuilt), bracketed(table)));
+            if (!counter.isNull())
+                connection.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                                {counter, table});
+            for (const QString& sql : others) connection.exec(sql);
+            for (const QString& column : lost)
+                restored << QStringLiteral("il campo %1 della tabella %2, vuoto").arg(column, table);
+        }
+        connection.exec(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        connection.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return restored;
+}
+
 QString passwordOf(const QString& connect) {
     for (const QString& part : connect.split(u';')) {
         if (part.startsWith(QLatin1StringView("PWD="), Qt::CaseInsensitive)) return part.mid(4);

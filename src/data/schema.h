@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace data {
 
@@ -43,6 +44,10 @@ void createLog(Connection& connection, const QString& password);
 
 // Throws Damaged, naming them, when tables or columns of the current schema are missing from the file.
 void requireComplete(Connection& connection);
+// Makes again, as the schema says, every table and column missing from a main file, in one
+// transaction: a missing table is created (with what a new archive holds in it), a table missing
+// columns is rebuilt with its rows and the columns empty. Answers what was made, one text each.
+QStringList restoreMissing(Connection& connection);
 
 // The password in a connect string ";PWD=<password>".
 QString passwordOf(const QString& connect);

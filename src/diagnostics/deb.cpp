@@ -98,6 +98,30 @@ void Deb::WriteErrLog(const platform::Error& oErr, const QString& strLogName, co
                logNumber(oErr.number()) + "><" + oErr.description() + "><" + strCallingSub + "><" + strNota);
 }
 
+QString Deb::logDatabasePath() {
+    return QDir(logFolder()).filePath(QStringLiteral("deb.mdb"));
+}
+
+void Deb::createLogDatabaseIfMissing(const QString& path) const {
+    if (QFileInfo::exists(path)) return;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw platform::Error(
+            75, QStringLiteral("Impossibile creare la cartella del log: ") + QFileInfo(path).absolutePath());
+    data::createLogDatabase(path, m_password);
+}
+
+void Deb::RecordFailure(const platform::Error& oErr, const QString& strRoutineLabel) {
+    const QString path = logDatabasePath();
+    createLogDatabaseIfMissing(path);
+    const qsizetype dot = strRoutineLabel.indexOf(QLatin1Char('.'));
+    const QString routine = dot < 0 ? strRoutineLabel : strRoutineLabel.mid(dot + 1);
+    addDbRecord(path, dot < 0 ? strRoutineLabel : strRoutineLabel.left(dot),
+                {{QStringLiteral("deb_Err_Descrizione"), oErr.description().left(50)},
+                 {QStringLiteral("deb_err_Numero"), oErr.number()},
+                 {QStringLiteral("deb_Err_Routine"), routine.left(30)},
+                 {QStringLiteral("deb_Err_Nota"), strRoutineLabel.left(100)}});
+}
+
 bool Deb::logDatabaseExists(QString& path) const {
     if (path.trimmed().isEmpty()) path = QDir(logFolder()).filePath(QStringLiteral("deb.mdb"));
     if (QFileInfo::exists(path)) return true;
@@ -149,6 +173,18 @@ void Deb::WriteStandardMsg(const platform::Error& oErr) {
 void Deb::ReadDbLog(const QString& strDbPath) {
     const QString path =
         QDir(strDbPath.trimmed().isEmpty() ? logFolder() : strDbPath).filePath(QStringLiteral("deb.mdb"));
+    // The program's own register exists from the first time it is asked for, empty until a
+    // failure is recorded.
+    if (strDbPath.trimmed().isEmpty()) {
+        try {
+            createLogDatabaseIfMissing(path);
+        } catch (const platform::Error& error) {
+            platform::dialogs().message(QStringLiteral("Impossibile creare il registro errori \"%1\": %2")
+                                            .arg(path, error.description()),
+                                        platform::appState().TitoloApplicazione, platform::Icon::Critical);
+            return;
+        }
+    }
     if (!QFileInfo::exists(path)) {
         platform::dialogs().message(kMissingDatabase, kLoggerTitle, platform::Icon::Warning);
         return;

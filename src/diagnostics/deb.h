@@ -28,12 +28,17 @@ public:
     // Adds an error record to the log database.
     void WriteDbErrLog(const platform::Error& oErr, const QString& strClassName, const QString& strCallingSub,
                        const QString& strNota, const QString& strPath = {});
+    // The record of a handled failure in the program's log database, created on first need: the
+    // screen as class, the routine, the error's number and text, the whole routine label as note.
+    // Throws platform::Error (data::DbError) when the file cannot be made or written.
+    void RecordFailure(const platform::Error& oErr, const QString& strRoutineLabel);
     // The standard error box: title "Errore", critical icon, number and description.
     void WriteStandardMsg(const platform::Error& oErr);
     // Opens a log text file in a plain-text viewer; reports its own failures.
     void ReadLog(const QString& strLogName);
     // Shows the viewer of the log database "deb.mdb" in a folder (empty: the program's "log"
-    // folder), modally. A missing file, or one that cannot be opened, is reported, not shown.
+    // folder, where a missing file is created empty), modally. A missing file elsewhere, or one
+    // that cannot be opened, is reported, not shown.
     void ReadDbLog(const QString& strDbPath);
 
     // The viewer ReadDbLog shows: given the database's path, it opens the file itself and throws
@@ -46,10 +51,14 @@ public:
     // The day's file name of the failure convention: "yyyymmdd.log".
     static QString dayFileName();
     static QString logFolder();
+    // The program's log database: "deb.mdb" in the log folder.
+    static QString logDatabasePath();
 
 private:
     Deb();
     bool logDatabaseExists(QString& path) const;
+    // Creates the program's log database, empty, when it is missing.
+    void createLogDatabaseIfMissing(const QString& path) const;
     // Adds one record to the log database with the class, the time and the given columns.
     void addDbRecord(const QString& path, const QString& className,
                      const QList<QPair<QString, QVariant>>& columns);

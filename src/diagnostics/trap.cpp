@@ -54,11 +54,17 @@ void Trap::handle(const platform::Error& e) {
     m_tripped = true;
     if (first) tell(e);
     // The day's file is named when the box has been closed, so a box left open across midnight
-    // logs into the new day's file.
+    // logs into the new day's file. The line and the record say which error it was.
     try {
-        deb.WriteLog(Deb::dayFileName(), m_label, Deb::logFolder());
+        deb.WriteLog(Deb::dayFileName(), logNumber(e.number()) + "><" + e.description() + "><" + m_label,
+                     Deb::logFolder());
     } catch (const platform::Error& logFailure) {
         qCWarning(lcTrap) << "cannot write the log line of" << m_label << ":" << logFailure.description();
+    }
+    try {
+        deb.RecordFailure(e, m_label);
+    } catch (const platform::Error& logFailure) {
+        qCWarning(lcTrap) << "cannot record" << m_label << "in the log database:" << logFailure.description();
     }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "skin/colours.h"
+#include "skin/framelayout.h"
 #include "skin/imagetoolbar.h"
 #include "skin/skinfolder.h"
 #include "ui/background.h"
@@ -43,11 +44,14 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSizeGrip>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -160,11 +164,21 @@ void DocumentEditor::buildScreen() {
     grid->setErrorHandler([this](const data::DbError& error) {
         diagnostics::Trap{m_kind.routineLabel(routine::TDBG1BeforeUpdate)}.fail(error);
     });
+    grid->view()->installEventFilter(this);
     auto* gridRow = new QHBoxLayout;
     gridRow->setContentsMargins(8, 0, 8, 0);
     gridRow->addWidget(grid);
     column->addLayout(gridRow, 1);
     column->addWidget(buildTotals());
+    // The editor opens wide enough for every column of its grid (the delivery note has the most)
+    // and can be enlarged from its corner; the grid takes whatever room it gains.
+    auto* grip = new QSizeGrip(body());
+    grip->setObjectName(QStringLiteral("sizeGrip"));
+    column->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
+    const int frame = 2 * skin::FrameLayout::kBorderSize + gridRow->contentsMargins().left() +
+                      gridRow->contentsMargins().right();
+    // In a main window too narrow for that it keeps to the window, and the grid scrolls.
+    resize(std::max(width(), grid->fullWidth() + frame), height());
     if (m_kind.hasStandardToolbar()) buildStandardToolbar();
     buildExchangeButtons();
 }
@@ -450,6 +464,21 @@ void DocumentEditor::activated() {
 }
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
+    // A document still without its number (the first quote of an empty archive) has no lines to
+    // type into: what the user types into the grid is answered with what to do first.
+    if (event->type() == QEvent::KeyPress && m_number->text().trimmed().isEmpty() && watched->parent() &&
+        watched->parent()->objectName() == QLatin1String("TDBGrid1")) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typing || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            tell(
+                QStringLiteral("Per scrivere le righe assegnare prima un numero al documento con il pulsante "
+                               "\"%1\" accanto al numero.")
+                    .arg(m_kind.renumberTooltip));
+            return true;
+        }
+    }
     if (m_dateFields.contains(watched) && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only the user leaving the field counts, not a message box coming up over it.

@@ -8,6 +8,7 @@
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
+#include "reports/output.h"
 #include "skin/colours.h"
 #include "skin/skinablebutton.h"
 #include "skin/skinableform.h"
@@ -180,6 +181,8 @@ void frmStampaFatture::cmdStampa_Click() {
         progress->setObjectName(QStringLiteral("prgStampa"));
         progress->setWindowTitle(QStringLiteral("Stampa Fatture"));
         progress->setWindowModality(Qt::WindowModal);
+        // Preview windows and messages opened by the run must not hide it: "Annulla" stays in reach.
+        progress->setWindowFlag(Qt::WindowStaysOnTopHint);
         progress->setMinimumDuration(0);
     }
 
@@ -192,6 +195,9 @@ void frmStampaFatture::cmdStampa_Click() {
             store.emplace(*database);
         }))
         return;
+    // Without a printer the whole run goes into one PDF, named once at the end.
+    std::optional<reports::OutputBatch> batch;
+    if (preview == 0 && !trap.step([&] { batch.emplace(QStringLiteral("Stampa fatture")); })) return;
     for (int i = 0; i < plan.serials.size(); ++i) {
         if (progress) {
             progress->setValue(i);
@@ -211,8 +217,13 @@ void frmStampaFatture::cmdStampa_Click() {
                 store->load(documents::invoiceKind(), invoiceNumberOf(*serial));
             if (invoice) documents::printDocument(*invoice, preview, copies, 0);
         });
+        if (progress) {
+            progress->raise();
+            progress->activateWindow();
+        }
     }
     if (progress) progress->setValue(progress->maximum());
+    if (batch) trap.step([&] { batch->finish(); });
 }
 
 void frmStampaFatture::cmdChiudi_Click() {

@@ -20,7 +20,7 @@ struct BatchRequest;
 // Batch printing of the current year's invoices by serial number: one invoice, an interval of at
 // most 101 serials or up to ten chosen serials, each in the same number of copies, on the printer
 // or each in its own preview window. A run of several invoices shows its progress and can be
-// stopped between two invoices.
+// stopped between two invoices; without a printer the whole run is one PDF.
 class frmStampaFatture : public skin::SkinnedScreen {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "maintenance/databasefiles.h"
 
+#include "data/database.h"
+#include "maintenance/damageddocuments.h"
 #include "platform/error.h"
 
 #include <QDir>
@@ -24,18 +26,38 @@ data::RepairReport repairInPlace(const QString& database, const QDateTime& now) 
     const QString damaged = info.dir().filePath(
         QStringLiteral("%1-danneggiato-%2.%3")
             .arg(info.completeBaseName(), now.toString(QStringLiteral("yyyyMMdd-HHmm")), info.suffix()));
-    return data::repairDatabase(database, damaged);
+    data::RepairReport report = data::repairDatabase(database, damaged);
+    if (report.outcome == data::RepairReport::Outcome::Rebuilt)
+        report.documents = damagedDocuments(*data::Database::open(database));
+    return report;
 }
+
+namespace {
+
+// The tables and columns made again, and what they lost.
+QString restoredText(const QStringList& restored) {
+    if (restored.isEmpty()) return {};
+    return QStringLiteral("\r\n\r\nNell'archivio mancavano parti che sono state ricreate:\r\n- ") +
+           restored.join(QStringLiteral("\r\n- "));
+}
+
+}  // namespace
 
 QString repairMessage(const data::RepairReport& report) {
     QString text = QStringLiteral("Il ripristino del database è stato completato.");
     switch (report.outcome) {
         case data::RepairReport::Outcome::Intact:
-            return text;
+            if (report.restored.isEmpty())
+                return text +
+                       QStringLiteral(
+                           "\r\n\r\nIl database era integro: non è stato necessario modificare nulla.");
+            return text + restoredText(report.restored);
         case data::RepairReport::Outcome::IndexesRebuilt:
-            return text + QStringLiteral(
-                              "\r\n\r\nGli indici danneggiati sono stati ricostruiti; nessun dato è "
-                              "andato perso.");
+            return text +
+                   QStringLiteral(
+                       "\r\n\r\nGli indici danneggiati sono stati ricostruiti; nessun dato è "
+                       "andato perso.") +
+                   restoredText(report.restored);
         case data::RepairReport::Outcome::Rebuilt:
             break;
     }
@@ -56,7 +78,15 @@ QString repairMessage(const data::RepairReport& report) {
         else
             text += QStringLiteral(" (tutti)");
     }
-    return text;
+    if (!report.documents.isEmpty()) {
+        constexpr qsizetype kNamed = 30;
+        text += QStringLiteral("\r\n\r\nDocumenti rimasti incompleti:");
+        for (qsizetype i = 0; i < report.documents.size() && i < kNamed; ++i)
+            text += QStringLiteral("\r\n- ") + report.documents.at(i);
+        if (report.documents.size() > kNamed)
+            text += QStringLiteral("\r\n- e altri %1").arg(report.documents.size() - kNamed);
+    }
+    return text + restoredText(report.restored);
 }
 
 }  // namespace maintenance

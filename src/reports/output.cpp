@@ -2,6 +2,8 @@
 
 #include "reports/reporterror.h"
 
+#include <utility>
+
 namespace reports {
 
 namespace {
@@ -16,6 +18,23 @@ Output& output() {
 
 void setOutput(Output* output) {
     g_output = output;
+}
+
+OutputBatch::OutputBatch(const QString& title) : m_output(&output()) {
+    m_output->beginBatch(title);
+}
+
+OutputBatch::~OutputBatch() {
+    if (!m_output) return;
+    try {
+        m_output->endBatch();
+    } catch (...) {
+    }
+}
+
+void OutputBatch::finish() {
+    Output* out = std::exchange(m_output, nullptr);
+    if (out) out->endBatch();
 }
 
 }  // namespace reports

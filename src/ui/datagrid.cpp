@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -120,6 +121,23 @@ void DataGrid::setColumns(std::vector<GridColumn> columns) {
 
 int DataGrid::columnCount() const {
     return m_model->columnCount();
+}
+
+int DataGrid::fullWidth() const {
+    const QHeaderView* header = m_view->horizontalHeader();
+    int width = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const GridColumn& shape = m_model->column(column);
+        if (shape.visible) width += std::max(shape.width, header->sectionSizeHint(column));
+    }
+    const QHeaderView* rows = m_view->verticalHeader();
+    // Row headings widen with the number of rows: room for four digits.
+    if (!rows->isHidden())
+        width += std::max(rows->sizeHint().width(),
+                          rows->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 24);
+    width += 2 * m_view->frameWidth();
+    width += m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    return width;
 }
 
 const GridColumn& DataGrid::column(int column) const {

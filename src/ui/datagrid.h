@@ -64,6 +64,9 @@ public:
     // Without declared columns the grid shows every column of the statement.
     void setColumns(std::vector<GridColumn> columns);
     int columnCount() const;
+    // The width that shows every visible column side by side: the columns at their widths (never
+    // narrower than their headings), the row headings, the frame and a vertical scroll bar.
+    int fullWidth() const;
     const GridColumn& column(int column) const;
     void setColumnHeading(int column, const QString& heading);
     void setColumnFormat(int column, const DisplayFormat& format);

@@ -82,6 +82,10 @@ QWidget* Screens::show(QWidget* screen, Placement placement) {
     connect(
         screen, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
     sub->adjustSize();
+    // A screen larger than the document area is made to fit it, so that none of it is out of reach.
+    const QSize room = m_area->viewport()->size();
+    if (!room.isEmpty() && (sub->width() > room.width() || sub->height() > room.height()))
+        sub->resize(sub->size().boundedTo(room));
     switch (placement) {
         case Placement::Default:
             break;

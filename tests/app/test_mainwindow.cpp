@@ -111,18 +111,47 @@ TEST_F(MainWindowTest, EsciAsksBeforeLeavingARefusedInvoice) {
     EXPECT_FALSE(storedDate().isNull());
 }
 
-// Ctrl+A selects the text of a field; in this program it opens the register, as the menu says.
+// In a cell being typed Ctrl+A selects the text and Ctrl+C, X, V and Z do their editing work, as in
+// any text field, though Ctrl+A is also the register's menu key; the menu's other keys still work.
 TEST_F(MainWindowTest, MenuShortcutsWorkWhileACellIsBeingTyped) {
-    m_window.screens().registerScreen(QStringLiteral("frmAnagrafica"), [] {
-        auto* placeholder = new QWidget;
-        placeholder->setObjectName(QStringLiteral("frmAnagrafica"));
-        return placeholder;
-    });
+    for (const char* name : {"frmAnagrafica", "frmDDT"})
+        m_window.screens().registerScreen(QString::fromLatin1(name), [name] {
+            auto* placeholder = new QWidget;
+            placeholder->setObjectName(QString::fromLatin1(name));
+            return placeholder;
+        });
     tables::frmArticoli* screen = articles();
     ASSERT_TRUE(screen);
     typeUnfinishedArticle(screen);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(m_window.screens().find(QStringLiteral("frmAnagrafica")));
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(cell);
+    const QString typed = QStringLiteral("Nuovo articolo");
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;      // the cell's text after the key
+        QString selected;  // and its selection
+    };
+    const Step steps[] = {
+        {Qt::Key_A, Qt::ControlModifier, typed, typed},
+        {Qt::Key_C, Qt::ControlModifier, typed, typed},
+        {Qt::Key_End, Qt::NoModifier, typed, QString()},
+        {Qt::Key_V, Qt::ControlModifier, typed + typed, QString()},
+        {Qt::Key_Z, Qt::ControlModifier, typed, QString()},
+        {Qt::Key_A, Qt::ControlModifier, typed, typed},
+        {Qt::Key_X, Qt::ControlModifier, QString(), QString()},
+        {Qt::Key_V, Qt::ControlModifier, typed, QString()},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(cell, step.key, step.modifiers);
+        EXPECT_EQ(cell->text(), step.text)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString();
+        EXPECT_EQ(cell->selectedText(), step.selected)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+    EXPECT_FALSE(m_window.screens().find(QStringLiteral("frmAnagrafica")));
+    QTest::keyClick(cell, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(m_window.screens().find(QStringLiteral("frmDDT")));
 }
 
 // Ctrl+N and Ctrl+P are both menu entries and actions of the record screens: inside a record

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -77,6 +78,24 @@ TEST_F(UserGuideTest, AssociatedProgramAnswers) {
     m_shell.installed.insert(QStringLiteral("zathura"), QStringLiteral("/usr/bin/zathura"));
     EXPECT_EQ(app::associatedProgram(m_folder.file(QStringLiteral("guida.pdf"))),
               QStringLiteral("/usr/bin/zathura"));
+}
+
+// The guide the build writes reads back as plain letters (no "fi" ligature hides the word "file")
+// and documents what a user needs to find on their own.
+TEST(UserGuideText, PlainLettersAndTheTopicsAUserLooksFor) {
+    testing_support::ProgramFolderFixture folder;
+    ASSERT_TRUE(folder.copyResource(QStringLiteral("guida.pdf")));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {folder.file(QStringLiteral("guida.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const QChar ligature : QStringLiteral("\uFB00\uFB01\uFB02\uFB03\uFB04"))
+        EXPECT_FALSE(text.contains(ligature)) << int(ligature.unicode());
+    for (const char* topic : {"Registro errori", "log/deb.mdb", "L'anteprima", "Salva PDF...",
+                              "IVA predefinita", "fatturazione-danneggiato-", "Ctrl+A seleziona tutto",
+                              "Quali tasti funzionano dove", "un solo file PDF"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ TEST(Deb, ReadDbLogShowsTheViewerOnlyOnALogDatabaseItCanOpen) {
     const QString path = folder.file("log/deb.mdb");
     const QString unreadable = QStringLiteral("Impossibile aprire il registro errori \"%1\": ").arg(path);
 
-    Deb::instance().ReadDbLog(QString());
+    // Only the program's own register is created when missing; another folder's is reported.
+    Deb::instance().ReadDbLog(folder.file("altrove"));
+    ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().text,
               QStringLiteral("Impossibile trovare il file deb.mdb nel percorso specificato"));
     EXPECT_EQ(dialogs.last().icon, platform::Icon::Warning);

@@ -3,6 +3,7 @@
 #include "data/recordset.h"
 #include "diagnostics/deb.h"
 #include "diagnostics/frmdeb.h"
+#include "diagnostics/trap.h"
 #include "skin/imagebutton.h"
 #include "support/fixedclock.h"
 #include "support/programfolderfixture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -211,6 +213,39 @@ TEST_F(LogViewer, ReadDbLogShowsTheRealViewerModallyUntilItIsClosed) {
     EXPECT_TRUE(m_dialogs.last().text.startsWith(
         QStringLiteral("Impossibile aprire il registro errori \"%1\": ").arg(m_path)));
     EXPECT_EQ(m_dialogs.last().icon, platform::Icon::Critical);
+}
+
+// "Registro errori" on a program that has never logged a failure opens an empty register; once a
+// handled failure has been recorded, the register shows it.
+TEST_F(LogViewer, TheRegisterIsCreatedWhenFirstNeededAndShowsHandledFailures) {
+    ASSERT_TRUE(QFile::remove(m_path));
+    Deb::instance().setLogViewer(&frmDeb::showModal);
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* viewer = qobject_cast<frmDeb*>(window);
+            if (!viewer || !viewer->isVisible()) continue;
+            seen << position(*viewer) + " | " + field(*viewer, "txtNumeroErrore")->text() + " | " +
+                        field(*viewer, "txtDescrizioneErrore")->text() + " | " +
+                        field(*viewer, "txtRoutine")->text();
+            viewer->close();
+        }
+    });
+    closer.start();
+    Deb::instance().ReadDbLog(QString());
+    ASSERT_TRUE(QFile::exists(m_path));
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().text, kNoData);
+
+    diagnostics::Trap trap{QStringLiteral("frmFattura.cmdStampa_Click")};
+    trap.step([] { throw platform::Error(91, QStringLiteral("La fattura è stata chiusa")); });
+    closer.start();
+    Deb::instance().ReadDbLog(QString());
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1],
+              QStringLiteral("Log Record N°1 di 1 | 91 | La fattura è stata chiusa | cmdStampa_Click"));
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include "data/database.h"
+#include "data/recordset.h"
+#include "diagnostics/deb.h"
 #include "diagnostics/trap.h"
 
 #include "support/fixedclock.h"
@@ -27,8 +30,20 @@ TEST(Trap, FirstFailureShowsOneBoxWritesOneLineAndTheRunGoesOn) {
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Errore numero: 11")));
     QFile log(folder.file("log/20060101.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), QByteArray("00:00:05: <frmFattura.Aggiornagrid>\r\n"));
+    EXPECT_EQ(log.readAll(),
+              QString("00:00:05: < 11 ><Divisione per zero><frmFattura.Aggiornagrid>\r\n").toUtf8());
     EXPECT_FALSE(QFile::exists(folder.file("log/20051231.log")));
+
+    // The same failure is a record of the log database, which the failure created.
+    auto db = data::Database::open(folder.file("log/deb.mdb"),
+                                   QStringLiteral(";PWD=") + diagnostics::Deb::instance().password());
+    auto rs = db->openRecordset(QStringLiteral("select * from debby"));
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->value("deb_err_Numero").toInt(), 11);
+    EXPECT_EQ(rs->value("deb_Err_Descrizione").toString(), QStringLiteral("Divisione per zero"));
+    EXPECT_EQ(rs->value("deb_Err_Routine").toString(), QStringLiteral("Aggiornagrid"));
+    EXPECT_EQ(rs->value("deb_Err_Nota").toString(), QStringLiteral("frmFattura.Aggiornagrid"));
+    EXPECT_EQ(rs->value("deb_Data_Ora").toString(), QStringLiteral("060101 00.00.05"));
 }
 
 TEST(Trap, ALaterFailureInTheSameRunIsLoggedWithoutASecondBox) {
@@ -43,6 +58,11 @@ TEST(Trap, ALaterFailureInTheSameRunIsLoggedWithoutASecondBox) {
     QFile log(folder.file("log/" + clock.today().toString("yyyyMMdd") + ".log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count('\n'), 2);
+    EXPECT_EQ(data::Database::open(folder.file("log/deb.mdb"),
+                                   QStringLiteral(";PWD=") + diagnostics::Deb::instance().password())
+                  ->scalar(QStringLiteral("select count(*) from debby"))
+                  .toInt(),
+              2);
     // The next run of the handler starts with the trap on again.
     diagnostics::Trap next{QStringLiteral("frmAnagrafica.Load")};
     next.step([] { throw platform::Error(1, QStringLiteral("a")); });

@@ -319,6 +319,7 @@ TEST_F(PrintedDocument, LargeTotalsPrintWholeAndApartFromTheirLabels) {
     };
     const Case cases[] = {
         {"Fattura", "TOTALE FATTURA", 1214.32825, "€ 1.481.480,47"},
+        {"Fattura", "TOTALE FATTURA", 1214.32907, "€ 1.481.481,47"},
         {"Fattura", "TOTALE FATTURA", 819672.13114, "€ 999.999.999,99"},
         {"NotaCredito", "TOTALE NOTA DI CREDITO", 819672.13114, "€ 999.999.999,99"},
         {"Preventivo", "TOTALE PREVENTIVO", 819672.13114, "€ 999.999.999,99"},

@@ -8,8 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -354,3 +358,65 @@ TEST_F(KindEditor, AnImportIntoAnEmptyArchiveTakesThePlaceOfTheBlankFirstDocumen
     EXPECT_EQ(grid()->recordCount(), 2);
     EXPECT_EQ(m_editor->editMode(), data::EditMode::None);
 }
+
+namespace {
+
+// On a 1280×1024 screen the delivery-note and credit-note editors open showing every column of
+// their grid, Totale and IVA included; enlarged from their corner, the grid grows with them.
+TEST_F(KindEditor, EveryGridColumnIsInSightAndTheGridGrowsWithTheEditor) {
+    area.resize(1280, 960);
+    for (const DocumentKind* kind : {&documents::deliveryNoteKind(), &documents::creditNoteKind()}) {
+        DocumentEditor* editor = open(*kind);
+        ASSERT_TRUE(editor);
+        QWidget* window = editor->parentWidget();
+        EXPECT_LE(window->width(), area.viewport()->width()) << kind->screen.toStdString();
+        QTableView* view = grid()->view();
+        // Room is kept for the vertical scroll bar that many lines bring.
+        const int room = view->viewport()->width() - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int used = 0;
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            if (view->isColumnHidden(column)) continue;
+            const int width =
+                std::max(grid()->column(column).width, view->horizontalHeader()->sectionSizeHint(column));
+            EXPECT_GE(view->columnWidth(column), width)
+                << kind->screen.toStdString() << " "
+                << view->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+            used += width;
+        }
+        EXPECT_LE(used, room) << kind->screen.toStdString();
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << kind->screen.toStdString();
+        EXPECT_TRUE(editor->findChild<QSizeGrip*>());
+        const QSize before = grid()->size();
+        window->resize(window->size() + QSize(150, 120));
+        QApplication::processEvents();
+        EXPECT_EQ(grid()->width(), before.width() + 150) << kind->screen.toStdString();
+        EXPECT_EQ(grid()->height(), before.height() + 120) << kind->screen.toStdString();
+        area.closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On an empty quote archive the first quote has no number until the user gives one: a line typed
+// before that is answered with what to do, and once numbered the grid takes lines.
+TEST_F(KindEditor, TypingALineBeforeTheFirstQuoteHasANumberSaysWhatToDo) {
+    open(documents::quoteKind());
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    grid()->view()->setFocus();
+    QTest::keyClick(grid()->view(), Qt::Key_V);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Per scrivere le righe assegnare prima un numero al documento con il pulsante "
+                             "\"Cambia Numero di Preventivo\" accanto al numero."));
+
+    dialogs.answerInput("1");
+    widget<QAbstractButton>("cmdCambiaNumero")->click();
+    typeInCell(0, Descrizione, "Viti");
+    EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+}  // namespace

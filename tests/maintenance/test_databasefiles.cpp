@@ -1,12 +1,16 @@
 // Compaction and repair of the main database file.
 #include "data/database.h"
+#include "data/dberror.h"
+#include "data/recordset.h"
 #include "maintenance/databasefiles.h"
 #include "maintenancefixture.h"
 #include "platform/error.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 
 namespace maintenance_test {
@@ -104,8 +108,108 @@ TEST_F(DatabaseFiles, RepairLeavesAnIntactFileUnchanged) {
     EXPECT_EQ(report.outcome, RepairReport::Outcome::Intact);
     EXPECT_EQ(fileBytes(database()), before);
     EXPECT_FALSE(QFile::exists(damagedCopy()));
-    EXPECT_EQ(maintenance::repairMessage(report),
-              QStringLiteral("Il ripristino del database è stato completato."));
+    EXPECT_EQ(
+        maintenance::repairMessage(report),
+        QStringLiteral("Il ripristino del database è stato completato.\r\n\r\nIl database era integro: non "
+                       "è stato necessario modificare nulla."));
+}
+
+// A table or a column gone from the file is made again from the schema and the report says what
+// was lost; the check at start-up no longer finds anything missing.
+TEST_F(DatabaseFiles, RepairMakesMissingTablesAndColumnsAgain) {
+    addInvoices(100);
+    {
+        auto db = data::openMain(database());
+        db->execute(
+            QStringLiteral("update Anagrafica set anag_Telefono = '02 123' where anag_Contatore = 3"));
+        db->execute(QStringLiteral("alter table Anagrafica drop column anag_Telefono"));
+        db->execute(QStringLiteral("alter table Anagrafica drop column anag_Fax"));
+        db->execute(QStringLiteral("drop table Preventivo"));
+        db->execute(QStringLiteral("drop table IVA"));
+    }
+    EXPECT_THROW(data::checkMainSchema(database()), data::DbError);
+    const qlonglong customers = count(QStringLiteral("Anagrafica"));
+
+    const RepairReport report = maintenance::repairInPlace(database(), m_now);
+
+    EXPECT_EQ(report.outcome, RepairReport::Outcome::Intact);
+    EXPECT_NO_THROW(data::checkMainSchema(database()));
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
+    EXPECT_EQ(count(QStringLiteral("Anagrafica")), customers);
+    EXPECT_EQ(count(QStringLiteral("IVA")), 5);  // what a new archive holds
+    EXPECT_EQ(count(QStringLiteral("Preventivo")), 0);
+    auto db = data::openMain(database());
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("select anag_Denominazione from Anagrafica where anag_Contatore = 3")),
+        QStringLiteral("Cliente 3"));
+    // Codes go on after the highest ever given.
+    db->execute(QStringLiteral("insert into Anagrafica (anag_Denominazione) values ('Nuovo')"));
+    EXPECT_EQ(db->scalar(QStringLiteral("select max(anag_Contatore) from Anagrafica")).toLongLong(),
+              customers + 1);
+    db->close();
+    const QString message = maintenance::repairMessage(report);
+    for (const QString& part :
+         {QStringLiteral("il campo anag_Telefono della tabella Anagrafica, vuoto"),
+          QStringLiteral("il campo anag_Fax della tabella Anagrafica, vuoto"),
+          QStringLiteral("la tabella Preventivo, vuota: i dati che conteneva sono andati persi"),
+          QStringLiteral(
+              "la tabella IVA, con i valori di un archivio nuovo: i dati che conteneva sono andati persi")})
+        EXPECT_TRUE(message.contains(part)) << part.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("integro")));
+
+    // A second repair has nothing left to do, and says so.
+    EXPECT_TRUE(maintenance::repairMessage(maintenance::repairInPlace(database(), m_now))
+                    .endsWith(QStringLiteral("non è stato necessario modificare nulla.")));
+}
+
+// Damaged pages of both the headers and the lines: the report names every invoice that lost its
+// header or some of its lines, and no other.
+TEST_F(DatabaseFiles, RepairNamesTheDocumentsThatLostHeaderOrLines) {
+    addInvoices(3000);
+    using Rows = QMap<qlonglong, QString>;
+    const auto rows = [&](const QString& sql) {
+        Rows found;
+        auto db = data::openMain(database());
+        auto records = db->openReadOnlyRecordset(sql);
+        for (records->moveFirst(); !records->eof(); records->moveNext())
+            found.insert(records->value("k").toLongLong(), records->value("n").toString());
+        return found;
+    };
+    const QString headers = QStringLiteral("select rowid as k, fat_Numero as n from Fattura");
+    const QString lines =
+        QStringLiteral("select df_Id_Dettaglio as k, df_Numero_Fattura as n from [Dettaglio Fattura]");
+    const Rows headersBefore = rows(headers);
+    const Rows linesBefore = rows(lines);
+    damagePage(database(), leafPage(database(), QStringLiteral("Fattura"), 3));
+    damagePage(database(), leafPage(database(), QStringLiteral("Dettaglio Fattura")));
+
+    const RepairReport report = maintenance::repairInPlace(database(), m_now);
+    ASSERT_EQ(report.outcome, RepairReport::Outcome::Rebuilt);
+
+    const Rows headersAfter = rows(headers);
+    const Rows linesAfter = rows(lines);
+    QSet<QString> lostHeader;
+    QSet<QString> lostLines;
+    for (auto it = headersBefore.cbegin(); it != headersBefore.cend(); ++it)
+        if (!headersAfter.contains(it.key())) lostHeader << it.value();
+    for (auto it = linesBefore.cbegin(); it != linesBefore.cend(); ++it)
+        if (!linesAfter.contains(it.key()) && !lostHeader.contains(it.value())) lostLines << it.value();
+    ASSERT_FALSE(lostHeader.isEmpty());
+    ASSERT_FALSE(lostLines.isEmpty());
+    QSet<QString> named;
+    for (const QString& document : report.documents) {
+        const QString number = document.section(u' ', 1, 1).chopped(1);
+        named << number;
+        EXPECT_TRUE(document.startsWith(QStringLiteral("Fattura ")));
+        if (lostHeader.contains(number)) {
+            EXPECT_TRUE(document.contains(QStringLiteral("intestazione persa"))) << document.toStdString();
+        } else {
+            EXPECT_TRUE(document.contains(QStringLiteral("righe perse"))) << document.toStdString();
+        }
+    }
+    EXPECT_EQ(named, lostHeader + lostLines);
+    const QString message = maintenance::repairMessage(report);
+    EXPECT_TRUE(message.contains(QStringLiteral("\r\nDocumenti rimasti incompleti:\r\n- Fattura ")));
 }
 
 TEST_F(DatabaseFiles, RepairRebuildsDamagedIndexesInPlace) {

@@ -100,7 +100,9 @@ const QList<Action>& actions() {
              "E' necessario chiudere tutte le finestre prima di lanciare la riparazione del database."),
          QStringLiteral("L'operazione di riparazione potrebbe richiedere alcuni minuti.\r\nPremere OK per "
                         "confermare."),
-         QStringLiteral("Il ripristino del database è stato completato."),
+         QStringLiteral(
+             "Il ripristino del database è stato completato.\r\n\r\nIl database era integro: non è "
+             "stato necessario modificare nulla."),
          QStringLiteral("Impossibile eseguire la riparazione del database.")},
     };
     return list;

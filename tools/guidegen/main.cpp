@@ -164,6 +164,8 @@ int main(int argc, char** argv) {
     QTextDocument doc;
     QFont body(QStringLiteral("DejaVu Sans"));
     body.setPointSizeF(10);
+    // No ligatures: "fi" stays two letters, so that searching the PDF for "file" finds it.
+    body.setStyleStrategy(QFont::PreferNoShaping);
     doc.setDefaultFont(body);
     doc.documentLayout()->setPaintDevice(&pdf);
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);

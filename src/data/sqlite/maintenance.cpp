@@ -463,6 +463,19 @@ QList<TableRecovery> rebuild(const QString& damagedPath, const QString& freshPat
     return recovered;
 }
 
+// Makes again what the schema has and a main file lacks; a log file is left as it is.
+QStringList restoreSchema(Connection& connection) {
+    if (schema::identify(connection).applicationId != schema::kMainApplicationId) return {};
+    return schema::restoreMissing(connection);
+}
+
+QStringList restoreSchema(const QString& path) {
+    auto connection = openForMaintenance(path);
+    QStringList restored = restoreSchema(*connection);
+    connection->close();
+    return restored;
+}
+
 QString unusedName(const QString& base) {
     const QFileInfo info(base);
     QString name = base;
@@ -555,7 +568,10 @@ RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
             if (error.kind() != DbError::Kind::Damaged) throw;
             unreadable = true;
         }
-        if (connection && isIntact(*connection)) return report;
+        if (connection && isIntact(*connection)) {
+            report.restored = restoreSchema(*connection);
+            return report;
+        }
         report.damagedCopy = unusedName(damagedCopy);
         if (connection) connection->close();
     }
@@ -577,6 +593,7 @@ RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
             QFile::remove(report.damagedCopy);
             report.damagedCopy.clear();
             report.outcome = RepairReport::Outcome::IndexesRebuilt;
+            report.restored = restoreSchema(*connection);
             return report;
         }
     }
@@ -593,6 +610,7 @@ RepairReport repairDatabase(const QString& path, const QString& damagedCopy) {
             QStringLiteral("Impossibile riparare il database \"%1\": %2").arg(path, error.description()));
     }
     report.outcome = RepairReport::Outcome::Rebuilt;
+    report.restored = restoreSchema(path);
     return report;
 }
 
