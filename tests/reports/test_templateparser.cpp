@@ -122,15 +122,16 @@ TEST(TemplateParser, MissingFileIsAMissingTemplate) {
 
 TEST(TemplateParser, EveryShippedTemplateReads) {
     testing_support::ProgramFolderFixture folder;
-    for (const char* name :
-         {"fattura.rpt", "DDT.rpt", "NotaCredito.rpt", "preventivo.rpt", "bozza.rpt", "lstclienti.rpt",
-          "clienti.rpt", "iva.rpt", "pagamenti.rpt", "banche.rpt", "listafat.rpt", "listaDDT.rpt",
-          "listaNotaCredito.rpt", "listapreventivi.rpt", "articoli.rpt", "prinota.rpt"}) {
+    for (const char* name : {"fattura.rpt", "DDT.rpt", "NotaCredito.rpt", "preventivo.rpt", "bozza.rpt",
+                             "lstclienti.rpt", "clienti.rpt", "iva.rpt", "pagamenti.rpt", "banche.rpt",
+                             "listafat.rpt", "listaDDT.rpt", "listaNotaCredito.rpt", "listapreventivi.rpt",
+                             "articoli.rpt", "prinota.rpt", "fatturaricevuta.rpt", "registroacquisti.rpt"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(folder.copyResource(QLatin1String(name)));
         const reports::ReportTemplate t = TemplateParser::load(folder.file(QLatin1String(name)));
         EXPECT_FALSE(t.bands.empty());
-        EXPECT_EQ(t.pageSize, QSizeF(210, 297));
+        // A4, upright or on its side.
+        EXPECT_TRUE(t.pageSize == QSizeF(210, 297) || t.pageSize == QSizeF(297, 210)) << t.pageSize.width();
     }
 }
 
