@@ -17,11 +17,20 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& con
         throw DbError(DbError::Kind::NotFound, DbError::FileNotFound,
                       QStringLiteral("Impossibile trovare il file \"%1\".").arg(path));
     }
+    const Connection::Access engineAccess =
+        access == Access::ReadOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite;
+    const QString password = schema::passwordOf(connect);
+    // A connection of the pool was opened on this very file (the pool serves no file replaced
+    // since) and checked then: what the file is and that the password opens it hold still.
+    if (std::shared_ptr<Connection> idle =
+            Connection::openFile(path, engineAccess, Connection::Reuse::IdleOnly);
+        idle && idle->isCheckedFor(password))
+        return std::unique_ptr<Database>(new Database(std::move(idle)));
     schema::requireEngineFile(path);
-    std::shared_ptr<Connection> connection = Connection::openFile(
-        path, access == Access::ReadOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    std::shared_ptr<Connection> connection = Connection::openFile(path, engineAccess);
     schema::requireKnown(schema::identify(*connection), path);
-    schema::checkPassword(*connection, schema::passwordOf(connect));
+    schema::checkPassword(*connection, password);
+    connection->markChecked(password);
     return std::unique_ptr<Database>(new Database(std::move(connection)));
 }
 

@@ -115,6 +115,7 @@ void Recordset::reset() {
 void Recordset::describe(const Statement& statement) {
     m_columns.clear();
     m_columnIndex.clear();
+    m_namePositions.clear();
     for (int i = 0; i < statement.columnCount(); ++i) {
         const ColumnInfo column = statement.column(i);
         if (m_updatable && column.source.isEmpty()) m_updatable = false;
@@ -604,7 +605,11 @@ ColumnType Recordset::columnType(const QString& column) const {
 }
 
 int Recordset::columnIndex(const QString& column) const {
+    // Callers read the same few names over and over: each name as written is folded once.
+    if (const auto known = m_namePositions.constFind(column); known != m_namePositions.constEnd())
+        return *known;
     const int index = m_columnIndex.value(textfold::fold(column), -1);
+    if (index >= 0) m_namePositions.insert(column, index);
     if (index < 0) {
         throw DbError(DbError::Kind::NotFound, DbError::UnknownColumn,
                       QStringLiteral("Elemento non trovato in questo insieme: %1.").arg(column));
