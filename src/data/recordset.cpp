@@ -336,7 +336,11 @@ int Recordset::absolutePosition() const {
     switch (m_place) {
         case Place::Read:
             if (m_window.start < 0) {
-                m_window.start = countRead(&m_window.entries[size_t(m_cursor)]) - m_cursor;
+                // Worked out once and kept with the window. A window read from the end (Last)
+                // knows its place from the count; any other counts the records before it.
+                const int size = static_cast<int>(m_window.entries.size());
+                m_window.start = m_window.atEnd ? std::max(0, readCount() - size)
+                                                : countRead(&m_window.entries[size_t(m_cursor)]) - m_cursor;
             }
             return m_window.start + m_cursor;
         case Place::Added:
