@@ -48,6 +48,38 @@ std::unique_ptr<Recordset> Database::openReadOnlyRecordset(const QString& sql, c
     return std::unique_ptr<Recordset>(new Recordset(m_connection, sql, params, Recordset::Access::ReadOnly));
 }
 
+std::unique_ptr<RowCursor> Database::openCursor(const QString& sql, const QVariantList& params,
+                                                qint64 offset) {
+    m_connection->checkOpen();
+    const auto translation = m_connection->translate(sql);
+    if (!translation->isSelect) {
+        throw DbError(DbError::Kind::Syntax, DbError::SyntaxNumber,
+                      QStringLiteral("Un cursore richiede un'istruzione SELECT. (%1)").arg(sql));
+    }
+    QString text = translation->sql;
+    if (offset > 0) text += QStringLiteral(" LIMIT -1 OFFSET ") + QString::number(offset);
+    return std::unique_ptr<RowCursor>(new RowCursor(m_connection, text, params));
+}
+
+RowCursor::RowCursor(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params)
+    : m_connection(std::move(connection)),
+      m_statement(std::make_unique<Statement>(m_connection->statement(sql))) {
+    m_statement->bind(params);
+    for (int i = 0; i < m_statement->columnCount(); ++i)
+        m_types.push_back(static_cast<int>(m_statement->column(i).type));
+}
+
+RowCursor::~RowCursor() = default;
+
+bool RowCursor::next() {
+    m_connection->checkOpen();
+    return m_statement->step();
+}
+
+QVariant RowCursor::value(int column) const {
+    return values::readable(static_cast<ColumnType>(m_types[size_t(column)]), m_statement->value(column));
+}
+
 int Database::execute(const QString& sql, const QVariantList& params) {
     const auto translation = m_connection->translate(sql);
     // On an archive opened only for reading, a delete that finds nothing to delete writes nothing

@@ -1,7 +1,6 @@
 #include "reports/reportquery.h"
 
 #include "data/database.h"
-#include "data/recordset.h"
 #include "reports/reporterror.h"
 #include "reports/sqlcondition.h"
 
@@ -19,6 +18,48 @@ QString bracket(const QString& name) {
                           QStringLiteral("Nome non valido nel modello di stampa: %1").arg(name));
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
+
+// Reads a report's statement from any record on. The archive is opened for a walk and let go at its
+// end, so a preview left open keeps no lock on it; a walk that goes on from where the last read
+// stopped reads on without starting the statement again.
+class QueryReader final : public RowReader {
+public:
+    QueryReader(QString sql, QVariantList params, QString logon, int columns)
+        : m_sql(std::move(sql)), m_params(std::move(params)), m_logon(std::move(logon)), m_columns(columns) {}
+    ~QueryReader() override { release(); }
+
+    void seek(size_t index) override {
+        if (m_cursor && index == m_next) return;
+        m_cursor.reset();
+        if (!m_database) m_database = data::openMainDatabase(m_logon);
+        m_cursor = m_database->openCursor(m_sql, m_params, qint64(index));
+        m_next = index;
+    }
+
+    bool next(std::vector<QVariant>& row) override {
+        if (!m_cursor) seek(m_next);
+        if (!m_cursor->next()) return false;
+        row.resize(size_t(m_columns));
+        for (int c = 0; c < m_columns; ++c) row[size_t(c)] = m_cursor->value(c);
+        ++m_next;
+        return true;
+    }
+
+    void release() override {
+        m_cursor.reset();  // before its connection closes
+        if (m_database) m_database->close();
+        m_database.reset();
+    }
+
+private:
+    QString m_sql;
+    QVariantList m_params;
+    QString m_logon;
+    int m_columns;
+    std::unique_ptr<data::Database> m_database;
+    std::unique_ptr<data::RowCursor> m_cursor;
+    size_t m_next = 0;
+};
 
 }  // namespace
 
@@ -74,24 +115,14 @@ QString ReportQuery::column(const FieldRef& field) const {
     return bracket(table->name) + QLatin1Char('.') + bracket(field.column);
 }
 
-ReportData ReportQuery::fetch(data::Database& database) const {
+ReportData ReportQuery::stream(const QString& logon) const {
     ReportData result;
-    QStringList names;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const auto& [table, column] = m_columns[i];
         result.addColumn(table->name, table->alias, column, int(i));
-        names << QStringLiteral("c") + QString::number(i);
     }
-    // A report only reads: one statement, its rows held as it steps them.
-    const std::unique_ptr<data::Recordset> records = database.openReadOnlyRecordset(m_sql, m_params);
-    const int count = records->recordCount();
-    result.rows.reserve(size_t(count));
-    for (int r = 0; r < count; ++r) {
-        ReportData::Row row;
-        row.reserve(size_t(names.size()));
-        for (const QString& name : names) row.push_back(records->valueAt(r, name));
-        result.rows.push_back(std::move(row));
-    }
+    result.reader =
+        std::make_shared<QueryReader>(m_sql, m_params, logon, int(std::max<size_t>(1, m_columns.size())));
     return result;
 }
 
