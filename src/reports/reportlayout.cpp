@@ -379,6 +379,11 @@ void ReportLayout::takeResumePoint(size_t row) {
 bool ReportLayout::walk(const ResumePoint& from, size_t limit) {
     const int groups = int(m_groupColumns.size());
     RowReader& rows = reader();
+    // However the walk ends, a failure included, the archive is let go.
+    struct Release {
+        RowReader& rows;
+        ~Release() { rows.release(); }
+    } release{rows};
     m_page = from.page;
     m_y = from.y;
     m_bodyTop = from.bodyTop;
@@ -405,10 +410,7 @@ bool ReportLayout::walk(const ResumePoint& from, size_t limit) {
     size_t i = from.row;
     for (size_t placed = 0; more && !m_done; ++i, ++placed) {
         if (m_keep == Keep::None) takeResumePoint(i);
-        if (limit > 0 && placed == limit) {
-            rows.release();
-            return false;
-        }
+        if (limit > 0 && placed == limit) return false;
         const int level = breakLevel(row);
         if (m_last)
             for (int g = groups; g >= level; --g)
@@ -438,7 +440,6 @@ bool ReportLayout::walk(const ResumePoint& from, size_t limit) {
         row.clear();
         if (!m_done) more = rows.next(row);
     }
-    rows.release();
     if (m_done) return true;
     if (m_keep == Keep::None) takeResumePoint(i);
     if (m_last)

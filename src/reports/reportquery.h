@@ -31,6 +31,10 @@ private:
     const DataSource& m_source;
     std::vector<std::pair<const TableRef*, QString>> m_columns;  // table and column of c0, c1, ...
     QString m_sql;
+    QString m_select;  // "select <columns>"
+    QString m_tables;  // " from <table> <joins>"
+    QString m_where;   // " where <selection>", or empty
+    QString m_order;   // " order by <keys>", or empty
     QVariantList m_params;
 };
 
