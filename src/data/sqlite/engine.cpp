@@ -26,7 +26,7 @@ constexpr size_t kMaxIdleConnections = 4;
 // The engine's page cache per connection, in MB, unless tessaro.ini says otherwise
 // ([database] cache_mb); never less than the floor, below which counting a large archive's
 // records reads its pages from disk again each time.
-constexpr int kDefaultCacheMegabytes = 64;
+constexpr int kDefaultCacheMegabytes = 32;
 constexpr int kLeastCacheMegabytes = 32;
 
 int cacheMegabytes() {
