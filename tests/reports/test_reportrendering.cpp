@@ -173,9 +173,11 @@ TEST_F(ReportRendering, RequestFailuresComeBackAsReportErrors) {
 #include "reports/reportquery.h"
 #include "reports/templateparser.h"
 
+class StreamedRecords : public ReportFixture {};
+
 // The records a report reads through its reader are the statement's, in its order, across
 // several windows and from any record on; one deleted since the order was read is left out.
-TEST_F(ReportFixture, StreamedRecordsAreTheStatementsInItsOrderWithoutOnesDeletedSince) {
+TEST_F(StreamedRecords, AreTheStatementsInItsOrderWithoutOnesDeletedSince) {
     const reports::ReportTemplate t = reports::TemplateParser::parse(QStringLiteral(R"(
 page A4 portrait
 data Fattura
