@@ -87,15 +87,20 @@ namespace {
 
 // One file per size and schema version, so that programs of different versions never fight over it.
 QString build(int invoices) {
-    const QString file = QDir::temp().filePath(
+    return archiveIn(QDir::tempPath(), invoices);
+}
+
+}  // namespace
+
+QString archiveIn(const QString& folder, int invoices) {
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(
         QStringLiteral("tessaro_bench_archive_v%1_%2.mdb").arg(data::schema::mainVersion()).arg(invoices));
     if (QFile::exists(file) && isComplete(file, invoices)) return file;
     QFile::remove(file);
     fill(*data::openMain(file), invoices);
     return file;
 }
-
-}  // namespace
 
 const QString& archive() {
     static const QString path = build(kInvoices);

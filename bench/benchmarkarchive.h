@@ -21,4 +21,8 @@ const QString& archive();
 inline constexpr int kLargeInvoices = 1000000;
 const QString& largeArchive();
 
+// An archive of the given number of invoices (four lines each, 5,000 customers) in the folder,
+// built on first call when missing or incomplete and kept there for the next runs.
+QString archiveIn(const QString& folder, int invoices);
+
 }  // namespace bench

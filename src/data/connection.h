@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace data {
@@ -66,7 +67,8 @@ public:
     // Pooled: closed connections may be kept idle for a while and handed out again for the same
     // file; a file replaced on disk is never served from an idle one. Fresh: a new connection that
     // reads the file as it is, for maintenance; idle connections of the file are closed first.
-    enum class Reuse { Pooled, Fresh };
+    // IdleOnly: an idle connection of the pool, or null when there is none.
+    enum class Reuse { Pooled, Fresh, IdleOnly };
     enum class Access { ReadOnly, ReadWrite, Create };
 
     // Opens an SQLite file (Create: created when missing). The catalogue is read on first use.
@@ -99,6 +101,14 @@ public:
 
     QString nextSavepointName() { return QStringLiteral("tessaro_%1").arg(++m_savepoints); }
 
+    // The password this connection's file was checked with (what it is and that the password
+    // opens it); a pooled connection handed out again for the same file keeps it, so the check is
+    // made once per file and password, not once per screen or search.
+    void markChecked(const QString& password) { m_checkedPassword = password; }
+    bool isCheckedFor(const QString& password) const {
+        return m_checkedPassword && *m_checkedPassword == password;
+    }
+
 protected:
     explicit Connection(const QString& path);
     virtual std::unique_ptr<EngineStatement> prepare(const QString& sql) = 0;
@@ -114,6 +124,7 @@ protected:
     std::shared_ptr<Catalogue> m_catalogue;
     std::unordered_map<QString, CachedStatement> m_statements;
     int m_savepoints = 0;
+    std::optional<QString> m_checkedPassword;
 
 private:
     friend class Statement;

@@ -17,11 +17,20 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& con
         throw DbError(DbError::Kind::NotFound, DbError::FileNotFound,
                       QStringLiteral("Impossibile trovare il file \"%1\".").arg(path));
     }
+    const Connection::Access engineAccess =
+        access == Access::ReadOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite;
+    const QString password = schema::passwordOf(connect);
+    // A connection of the pool was opened on this very file (the pool serves no file replaced
+    // since) and checked then: what the file is and that the password opens it hold still.
+    if (std::shared_ptr<Connection> idle =
+            Connection::openFile(path, engineAccess, Connection::Reuse::IdleOnly);
+        idle && idle->isCheckedFor(password))
+        return std::unique_ptr<Database>(new Database(std::move(idle)));
     schema::requireEngineFile(path);
-    std::shared_ptr<Connection> connection = Connection::openFile(
-        path, access == Access::ReadOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    std::shared_ptr<Connection> connection = Connection::openFile(path, engineAccess);
     schema::requireKnown(schema::identify(*connection), path);
-    schema::checkPassword(*connection, schema::passwordOf(connect));
+    schema::checkPassword(*connection, password);
+    connection->markChecked(password);
     return std::unique_ptr<Database>(new Database(std::move(connection)));
 }
 
@@ -37,6 +46,38 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, const QVa
 std::unique_ptr<Recordset> Database::openReadOnlyRecordset(const QString& sql, const QVariantList& params) {
     m_connection->checkOpen();
     return std::unique_ptr<Recordset>(new Recordset(m_connection, sql, params, Recordset::Access::ReadOnly));
+}
+
+std::unique_ptr<RowCursor> Database::openCursor(const QString& sql, const QVariantList& params,
+                                                qint64 offset) {
+    m_connection->checkOpen();
+    const auto translation = m_connection->translate(sql);
+    if (!translation->isSelect) {
+        throw DbError(DbError::Kind::Syntax, DbError::SyntaxNumber,
+                      QStringLiteral("Un cursore richiede un'istruzione SELECT. (%1)").arg(sql));
+    }
+    QString text = translation->sql;
+    if (offset > 0) text += QStringLiteral(" LIMIT -1 OFFSET ") + QString::number(offset);
+    return std::unique_ptr<RowCursor>(new RowCursor(m_connection, text, params));
+}
+
+RowCursor::RowCursor(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params)
+    : m_connection(std::move(connection)),
+      m_statement(std::make_unique<Statement>(m_connection->statement(sql))) {
+    m_statement->bind(params);
+    for (int i = 0; i < m_statement->columnCount(); ++i)
+        m_types.push_back(static_cast<int>(m_statement->column(i).type));
+}
+
+RowCursor::~RowCursor() = default;
+
+bool RowCursor::next() {
+    m_connection->checkOpen();
+    return m_statement->step();
+}
+
+QVariant RowCursor::value(int column) const {
+    return values::readable(static_cast<ColumnType>(m_types[size_t(column)]), m_statement->value(column));
 }
 
 int Database::execute(const QString& sql, const QVariantList& params) {

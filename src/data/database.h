@@ -3,11 +3,36 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace data {
 
 class Connection;
 class Recordset;
+class Statement;
+
+// The rows of a select read one at a time as the statement steps them, holding none: for a report
+// that walks a large archive. It holds the file's read lock while it lives, so it lives for one
+// walk only.
+class RowCursor {
+public:
+    ~RowCursor();
+    RowCursor(const RowCursor&) = delete;
+    RowCursor& operator=(const RowCursor&) = delete;
+    // The next row; false past the last.
+    bool next();
+    int columnCount() const { return static_cast<int>(m_types.size()); }
+    // The current row's value, converted as a record set converts it.
+    QVariant value(int column) const;
+
+private:
+    friend class Database;
+    RowCursor(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& params);
+
+    std::shared_ptr<Connection> m_connection;
+    std::unique_ptr<Statement> m_statement;
+    std::vector<int> m_types;
+};
 
 // One connection to a database file of the program (the main database or the log database).
 // Every screen opens its own. Statements are written in the program's dialect (bracketed names,
@@ -37,6 +62,9 @@ public:
     // A read-only set for lists that only show records: the statement runs once and its records are
     // held as it steps them, where an updatable set would read each row again by its key.
     std::unique_ptr<Recordset> openReadOnlyRecordset(const QString& sql, const QVariantList& params = {});
+    // The rows of a select from the one at `offset` (0: the first) on, read as they are stepped.
+    std::unique_ptr<RowCursor> openCursor(const QString& sql, const QVariantList& params = {},
+                                          qint64 offset = 0);
     // Runs a statement that returns no records; returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, converted like a record set value; null when no row.

@@ -115,6 +115,7 @@ void Recordset::reset() {
 void Recordset::describe(const Statement& statement) {
     m_columns.clear();
     m_columnIndex.clear();
+    m_namePositions.clear();
     for (int i = 0; i < statement.columnCount(); ++i) {
         const ColumnInfo column = statement.column(i);
         if (m_updatable && column.source.isEmpty()) m_updatable = false;
@@ -335,7 +336,11 @@ int Recordset::absolutePosition() const {
     switch (m_place) {
         case Place::Read:
             if (m_window.start < 0) {
-                m_window.start = countRead(&m_window.entries[size_t(m_cursor)]) - m_cursor;
+                // Worked out once and kept with the window. A window read from the end (Last)
+                // knows its place from the count; any other counts the records before it.
+                const int size = static_cast<int>(m_window.entries.size());
+                m_window.start = m_window.atEnd ? std::max(0, readCount() - size)
+                                                : countRead(&m_window.entries[size_t(m_cursor)]) - m_cursor;
             }
             return m_window.start + m_cursor;
         case Place::Added:
@@ -604,7 +609,11 @@ ColumnType Recordset::columnType(const QString& column) const {
 }
 
 int Recordset::columnIndex(const QString& column) const {
+    // Callers read the same few names over and over: each name as written is folded once.
+    if (const auto known = m_namePositions.constFind(column); known != m_namePositions.constEnd())
+        return *known;
     const int index = m_columnIndex.value(textfold::fold(column), -1);
+    if (index >= 0) m_namePositions.insert(column, index);
     if (index < 0) {
         throw DbError(DbError::Kind::NotFound, DbError::UnknownColumn,
                       QStringLiteral("Elemento non trovato in questo insieme: %1.").arg(column));

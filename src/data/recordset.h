@@ -167,7 +167,8 @@ private:
     QList<OrderTerm> m_order;  // the statement's order, the key last
     QString m_fetchSql;        // one row by its key
     std::vector<ColumnInfo> m_columns;
-    QHash<QString, int> m_columnIndex;  // folded name -> column
+    QHash<QString, int> m_columnIndex;            // folded name -> column
+    mutable QHash<QString, int> m_namePositions;  // name as callers write it -> column
 
     bool m_windowed = false;             // read a window at a time; otherwise read whole at the start
     mutable Window m_window;             // holds the current record while it is one the statement read

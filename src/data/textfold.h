@@ -20,5 +20,9 @@ int compareUtf8(const char* a, int lengthA, const char* b, int lengthB);
 // The dialect's pattern match: * and % any run, ? and _ one character, [abc] [a-z] [!abc] one of a
 // set, escape (when not null) makes the next pattern character literal. Case is ignored.
 bool like(QStringView pattern, QStringView text, QChar escape = QChar());
+// The same on UTF-8 bytes (the engine's like()): when both texts are ASCII it matches the bytes
+// without building any text.
+bool likeUtf8(const char* pattern, int patternLength, const char* text, int textLength,
+              QChar escape = QChar());
 
 }  // namespace data::textfold

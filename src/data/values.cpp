@@ -41,16 +41,39 @@ QVariant parseDate(const QString& text) {
     return {};
 }
 
-// Text that reads back as a date: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".
-QVariant dateFromText(const QString& text) {
-    if (text.size() == 10) {
-        const QDate date = QDate::fromString(text, kIsoDate);
-        if (date.isValid()) return date;
-    } else if (text.size() == 19) {
-        const QDateTime dateTime = QDateTime::fromString(text, kIsoDateTime);
-        if (dateTime.isValid()) return dateTime;
+// The number written by `count` ASCII digits at text[from], or -1 when one is not a digit.
+int digitsAt(const QString& text, qsizetype from, int count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
     }
-    return {};
+    return value;
+}
+
+// Text that reads back as a date: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS". Read digit by digit: the
+// archive gives every date this way, and a format string costs many times more.
+QVariant dateFromText(const QString& text) {
+    if (text.size() != 10 && text.size() != 19) return {};
+    if (text[4] != u'-' || text[7] != u'-') return {};
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0) return {};
+    const QDate date(year, month, day);
+    if (!date.isValid()) return {};
+    if (text.size() == 10) return date;
+    if (text[10] != u' ' || text[13] != u':' || text[16] != u':') return {};
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    if (hour < 0 || minute < 0 || second < 0) return {};
+    const QTime time(hour, minute, second);
+    if (!time.isValid()) return {};
+    const QDateTime dateTime(date, time);
+    if (!dateTime.isValid()) return {};
+    return dateTime;
 }
 
 // A text cut at a length limit inside a character (half of a pair of UTF-16 units, as an emoji

@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -62,46 +61,107 @@ bool isNumberUsed(data::Database& database, const DocumentKind& kind, const QVar
 
 namespace {
 
+// The two-digit year and the sequence of a number text "yy-nnnnn"; false for any other form.
+bool splitNumber(const QString& number, QString& year, qlonglong& sequence) {
+    if (number.size() < 4 || number[2] != u'-') return false;
+    sequence = 0;
+    for (qsizetype i = 0; i < number.size(); ++i) {
+        if (i == 2) continue;
+        const char16_t c = number[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        // A sequence too long for 64 bits is no number of this program.
+        if (i > 2 && sequence > (std::numeric_limits<qlonglong>::max() - 9) / 10) return false;
+        if (i > 2) sequence = sequence * 10 + (c - u'0');
+    }
+    year = number.left(2);
+    return true;
+}
+
+// The columns that hold the numbers of a kind: its headers' and its lines'.
+QList<std::pair<QString, QString>> numberColumns(const DocumentKind& kind) {
+    return {{kind.headerTable, kind.header.number}, {kind.lineTable, kind.lineNumberField}};
+}
+
+// The greatest sequence of the year's number texts in the kind's headers and lines; 0 when the
+// year has none. Reads only that year's numbers, through the number columns' indexes.
+qlonglong greatestOfYear(data::Database& database, const DocumentKind& kind, const QString& year,
+                         bool& used) {
+    qlonglong greatest = 0;
+    for (const auto& [table, column] : numberColumns(kind)) {
+        // '.' follows '-': the range holds every text that starts with "yy-".
+        const auto numbers = database.openReadOnlyRecordset(
+            QStringLiteral("select [%1] as n from [%2] where [%1] >= ? and [%1] < ?").arg(column, table),
+            {QString(year + u'-'), QString(year + u'.')});
+        for (int i = 0; i < numbers->recordCount(); ++i) {
+            QString numberYear;
+            qlonglong sequence = 0;
+            if (!splitNumber(numbers->valueAt(i, QStringLiteral("n")).toString(), numberYear, sequence) ||
+                numberYear != year)
+                continue;
+            used = true;
+            greatest = std::max(greatest, sequence);
+        }
+    }
+    return greatest;
+}
+
+// The latest year before `year` that has number texts in the kind's headers or lines; empty when
+// none has. Walks each column down from the year, past texts of other forms, to the first number.
+QString latestEarlierYear(data::Database& database, const DocumentKind& kind, const QString& year) {
+    QString latest;
+    for (const auto& [table, column] : numberColumns(kind)) {
+        QString bound = year + u'-';
+        // One window at a time, so that texts of other forms below the year cost no more than
+        // what they are.
+        for (bool more = true; more;) {
+            const auto numbers = database.openReadOnlyRecordset(
+                QStringLiteral(
+                    "select top 64 [%1] as n from [%2] where [%1] < ? and [%1] > ? order by [%1] desc")
+                    .arg(column, table),
+                {bound, QString(latest + u'-')});
+            more = numbers->recordCount() == 64;
+            for (int i = 0; i < numbers->recordCount(); ++i) {
+                const QString number = numbers->valueAt(i, QStringLiteral("n")).toString();
+                bound = number;
+                QString numberYear;
+                qlonglong sequence = 0;
+                if (splitNumber(number, numberYear, sequence) && numberYear < year) {
+                    if (numberYear > latest) latest = numberYear;
+                    more = false;
+                    break;
+                }
+            }
+        }
+    }
+    return latest;
+}
+
 // The sequence the next number continues. Text numbers: the greatest sequence of the current
 // year; in a year without numbers yet, the greatest sequence of the latest earlier year, so that
 // the sequence runs on across a change of year. Numbers of a later year (an import from an
 // installation whose clock is ahead) and numbers of any other form ("FT-0001", "A-12") count for
 // nothing here: they are skipped when the sequence reaches them. Quotes: the greatest whole number.
+// Each is read from the end of the number columns' indexes, never by reading every number.
 qlonglong greatestUsedSequence(data::Database& database, const DocumentKind& kind, const QString& year) {
-    const auto numbers = database.openReadOnlyRecordset(
-        QStringLiteral("select [%1] as n from [%2] union select [%3] from [%4]")
-            .arg(kind.header.number, kind.headerTable, kind.lineNumberField, kind.lineTable));
-    qlonglong greatest = 0;
     if (kind.numberType == NumberType::Integer) {
-        for (numbers->moveFirst(); !numbers->eof(); numbers->moveNext()) {
-            const QVariant value = numbers->value(QStringLiteral("n"));
-            // A text in the line table's number column is no quote number.
-            if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-                greatest = std::max(greatest, value.toLongLong());
-        }
+        qlonglong greatest = 0;
+        // A text in the line table's number column is no quote number.
+        for (const auto& [table, column] : numberColumns(kind))
+            // Every number sorts before every text: the index is read from its last number down.
+            greatest = std::max(greatest,
+                                database
+                                    .scalar(QStringLiteral("select top 1 [%1] from [%2] where [%1] < ? "
+                                                           "and typeof([%1]) = 'integer' order by [%1] desc")
+                                                .arg(column, table),
+                                            {QString()})
+                                    .toLongLong());
         return greatest;
     }
-    static const QRegularExpression form(QStringLiteral("^([0-9]{2})-([0-9]+)$"));
-    QString latestEarlierYear;
-    qlonglong latestEarlier = 0;
-    bool currentYearUsed = false;
-    for (numbers->moveFirst(); !numbers->eof(); numbers->moveNext()) {
-        const QRegularExpressionMatch match = form.match(numbers->value(QStringLiteral("n")).toString());
-        if (!match.hasMatch()) continue;
-        const QString numberYear = match.captured(1);
-        bool ok = false;
-        const qlonglong sequence = match.captured(2).toLongLong(&ok);
-        if (!ok) continue;
-        if (numberYear == year) {
-            currentYearUsed = true;
-            greatest = std::max(greatest, sequence);
-        } else if (numberYear < year && (numberYear > latestEarlierYear ||
-                                         (numberYear == latestEarlierYear && sequence > latestEarlier))) {
-            latestEarlierYear = numberYear;
-            latestEarlier = sequence;
-        }
-    }
-    return currentYearUsed ? greatest : latestEarlier;
+    bool used = false;
+    const qlonglong greatest = greatestOfYear(database, kind, year, used);
+    if (used) return greatest;
+    const QString earlier = latestEarlierYear(database, kind, year);
+    return earlier.isEmpty() ? 0 : greatestOfYear(database, kind, earlier, used);
 }
 
 QVariant numberOf(const DocumentKind& kind, qlonglong sequence) {

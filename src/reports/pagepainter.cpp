@@ -74,26 +74,32 @@ void PagePainter::paint(QPainter& painter, const ReportPage& page) {
 bool PagePainter::paintAll(QPagedPaintDevice& device, const ReportDocument& document) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    // One page at a time: a long report's pages are laid out as they are drawn.
-    const size_t count = document.pageCount();
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) device.newPage();
-        paint(painter, document.page(i));
-    }
+    // One page at a time: a long report's pages are laid out, in one walk, as they are drawn.
+    bool first = true;
+    document.forEachPage([&](ReportPage&& page) {
+        if (!first) device.newPage();
+        first = false;
+        paint(painter, page);
+    });
     return painter.end();
 }
 
 QImage PagePainter::image(const ReportDocument& document, size_t page, double dotsPerInch) {
-    const QSize size(qRound(document.pageSize.width() / 25.4 * dotsPerInch),
-                     qRound(document.pageSize.height() / 25.4 * dotsPerInch));
+    // A page past the last is blank; the pages need not all be counted to tell.
+    return image(document.page(page), document.pageSize, dotsPerInch);
+}
+
+QImage PagePainter::image(const ReportPage& page, QSizeF pageSize, double dotsPerInch) {
+    const QSize size(qRound(pageSize.width() / 25.4 * dotsPerInch),
+                     qRound(pageSize.height() / 25.4 * dotsPerInch));
     QImage image(size, QImage::Format_RGB32);
     const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
-    if (page < document.pageCount()) {
+    if (!page.items.empty()) {
         QPainter painter(&image);
-        paint(painter, document.page(page));
+        paint(painter, page);
     }
     return image;
 }

@@ -21,6 +21,8 @@ public:
     static bool paintAll(QPagedPaintDevice& device, const ReportDocument& document);
     // One page as a picture at the given resolution, for the preview window.
     static QImage image(const ReportDocument& document, size_t page, double dotsPerInch);
+    // A page laid out already, on paper of the size.
+    static QImage image(const ReportPage& page, QSizeF pageSize, double dotsPerInch);
 };
 
 }  // namespace reports

@@ -1,5 +1,6 @@
 #include "reports/previewwindow.h"
 
+#include "data/dberror.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -7,11 +8,13 @@
 #include "reports/reporterror.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -21,6 +24,8 @@ namespace {
 
 constexpr double kFitWidth = -1;
 constexpr double kFitPage = -2;
+// Records counted at a time while the window waits for the user.
+constexpr size_t kRecordsCountedAtATime = 20000;
 
 }  // namespace
 
@@ -45,7 +50,21 @@ PreviewWindow::PreviewWindow(ReportDocument document, DocumentPrinter printer, Q
     m_pageLabel->setContentsMargins(8, 0, 8, 0);
     toolbar->addWidget(m_pageLabel);
     action(QStringLiteral("nextPage"), QStringLiteral("Successiva >"), [this] { showPage(m_page + 1); });
-    action(QStringLiteral("lastPage"), QStringLiteral("Ultima >|"), [this] { showPage(pageCount() - 1); });
+    action(QStringLiteral("lastPage"), QStringLiteral("Ultima >|"), [this] {
+        // The last page needs every page counted.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::optional<size_t> count;
+        try {
+            count = pageCount();
+        } catch (const data::DbError& e) {
+            QApplication::restoreOverrideCursor();
+            tellFailure(e.description());
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+        m_counting->stop();
+        showPage(*count > 0 ? *count - 1 : 0);
+    });
     toolbar->addSeparator();
     m_zoom = new QComboBox(toolbar);
     m_zoom->setObjectName(QStringLiteral("zoom"));
@@ -74,14 +93,64 @@ PreviewWindow::PreviewWindow(ReportDocument document, DocumentPrinter printer, Q
     layout->setSpacing(0);
     layout->addWidget(toolbar);
     layout->addWidget(m_scroll);
+    m_counting = new QTimer(this);
+    m_counting->setInterval(0);
+    connect(m_counting, &QTimer::timeout, this, [this] { countSomePages(); });
     showPage(0);
+    if (!m_document.knownPageCount()) m_counting->start();
 }
 
 void PreviewWindow::showPage(size_t page) {
-    m_page = pageCount() == 0 ? 0 : std::min(page, pageCount() - 1);
-    m_pageLabel->setText(QStringLiteral("Pagina %1 di %2").arg(m_page + 1).arg(pageCount()));
+    try {
+        turnTo(page);
+    } catch (const data::DbError& e) {
+        tellFailure(e.description());
+    }
+}
+
+// The archive is read as pages are laid out: one it can no longer read is told, and the window
+// stays on what it shows.
+void PreviewWindow::tellFailure(const QString& text) {
+    m_counting->stop();
+    platform::dialogs().message(text, platform::appState().TitoloApplicazione, platform::Icon::Critical);
+}
+
+void PreviewWindow::turnTo(size_t page) {
+    const std::optional<size_t> known = m_document.knownPageCount();
+    size_t target = known ? (*known == 0 ? 0 : std::min(page, *known - 1)) : page;
+    // A page not yet counted is counted up to; past the last, the last is shown.
+    m_shown = m_document.page(target);
+    if (!known) {
+        if (const std::optional<size_t> now = m_document.knownPageCount(); now && target >= *now) {
+            target = *now == 0 ? 0 : *now - 1;
+            m_shown = m_document.page(target);
+        }
+    }
+    m_page = target;
+    showPageLabel();
     render();
     m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void PreviewWindow::showPageLabel() {
+    const std::optional<size_t> known = m_document.knownPageCount();
+    m_pageLabel->setText(QStringLiteral("Pagina %1 di %2")
+                             .arg(m_page + 1)
+                             .arg(known ? QString::number(*known) : QStringLiteral("…")));
+}
+
+void PreviewWindow::countSomePages() {
+    try {
+        if (!m_document.countPages(kRecordsCountedAtATime)) return;
+        m_counting->stop();
+        // The page on screen showed "di …": it is laid out again with the count.
+        m_shown = m_document.page(m_page);
+    } catch (const data::DbError& e) {
+        tellFailure(e.description());
+        return;
+    }
+    showPageLabel();
+    render();
 }
 
 double PreviewWindow::dotsPerInch() const {
@@ -94,7 +163,7 @@ double PreviewWindow::dotsPerInch() const {
 }
 
 void PreviewWindow::render() {
-    const QImage image = PagePainter::image(m_document, m_page, dotsPerInch());
+    const QImage image = PagePainter::image(m_shown, m_document.pageSize, dotsPerInch());
     m_pageView->setPixmap(QPixmap::fromImage(image));
     m_pageView->resize(image.size());
 }
@@ -129,6 +198,8 @@ void PreviewWindow::print() {
     } catch (const ReportError& e) {
         platform::dialogs().message(e.description(), platform::appState().TitoloApplicazione,
                                     platform::Icon::Critical);
+    } catch (const data::DbError& e) {
+        tellFailure(e.description());
     }
 }
 
@@ -144,6 +215,8 @@ void PreviewWindow::saveAsPdf() {
     } catch (const ReportError& e) {
         platform::dialogs().message(e.description(), platform::appState().TitoloApplicazione,
                                     platform::Icon::Critical);
+    } catch (const data::DbError& e) {
+        tellFailure(e.description());
     }
 }
 

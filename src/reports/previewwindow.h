@@ -8,11 +8,14 @@
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QTimer;
 
 namespace reports {
 
 // The preview window of a report: one page at a time, moves between pages, zoom, printing and
-// saving as PDF. It owns a copy of the pages and closes by itself.
+// saving as PDF. It owns the document and closes by itself. The page shown is laid out once and
+// kept: a resize or a zoom only paints it again. A long report shows its first page at once and
+// counts its pages meanwhile, a slice at a time, showing "di …" until the count is known.
 class PreviewWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +23,8 @@ public:
 
     size_t currentPage() const { return m_page; }
     size_t pageCount() const { return m_document.pageCount(); }
+    // The laid-out page on screen.
+    const ReportPage& shownPage() const { return m_shown; }
     void showPage(size_t page);
 
 protected:
@@ -28,6 +33,10 @@ protected:
 
 private:
     void render();
+    void turnTo(size_t page);
+    void tellFailure(const QString& text);
+    void showPageLabel();
+    void countSomePages();
     void print();
     void saveAsPdf();
     double dotsPerInch() const;
@@ -35,6 +44,8 @@ private:
     ReportDocument m_document;
     DocumentPrinter m_printer;
     size_t m_page = 0;
+    ReportPage m_shown;
+    QTimer* m_counting = nullptr;
     QLabel* m_pageLabel = nullptr;
     QLabel* m_pageView = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -50,8 +51,18 @@ struct ReportPage {
 class PageSource {
 public:
     virtual ~PageSource() = default;
+    // Counts every page first when they are not counted yet.
     virtual size_t pageCount() const = 0;
     virtual ReportPage page(size_t index) const = 0;
+    // The page count when it is known without counting further.
+    virtual std::optional<size_t> knownPageCount() const { return pageCount(); }
+    // Counts pages over at most `records` more records; true once every page is counted.
+    virtual bool countPages(size_t records) const { return knownPageCount().has_value(); }
+    // Every page in order, laid out as it is handed on.
+    virtual void forEachPage(const std::function<void(ReportPage&&)>& sink) const {
+        const size_t count = pageCount();
+        for (size_t i = 0; i < count; ++i) sink(page(i));
+    }
 };
 
 struct ReportDocument {
@@ -64,6 +75,17 @@ struct ReportDocument {
     ReportPage page(size_t index) const {
         if (pageSource) return pageSource->page(index);
         return index < pages.size() ? pages[index] : ReportPage{};
+    }
+    std::optional<size_t> knownPageCount() const {
+        return pageSource ? pageSource->knownPageCount() : std::optional<size_t>(pages.size());
+    }
+    bool countPages(size_t records) const { return pageSource ? pageSource->countPages(records) : true; }
+    void forEachPage(const std::function<void(ReportPage&&)>& sink) const {
+        if (pageSource) {
+            pageSource->forEachPage(sink);
+            return;
+        }
+        for (const ReportPage& p : pages) sink(ReportPage(p));
     }
 };
 

@@ -13,6 +13,22 @@ const QChar kPageNumber(0xE000);
 const QChar kPageCount(0xE001);
 constexpr double kEpsilon = 1e-6;
 
+// The data's own rows, read like any reader's.
+class HeldRows final : public RowReader {
+public:
+    explicit HeldRows(const std::vector<ReportData::Row>& rows) : m_rows(rows) {}
+    void seek(size_t index) override { m_next = index; }
+    bool next(std::vector<QVariant>& row) override {
+        if (m_next >= m_rows.size()) return false;
+        row = m_rows[m_next++];
+        return true;
+    }
+
+private:
+    const std::vector<ReportData::Row>& m_rows;
+    size_t m_next = 0;
+};
+
 }  // namespace
 
 ReportLayout::ReportLayout(const ReportTemplate& report, const DataSource& source, const ReportData& data,
@@ -30,8 +46,14 @@ ReportLayout::ReportLayout(const ReportTemplate& report, const DataSource& sourc
     m_sums.assign(levels, std::vector<double>(m_sumFields.size(), 0.0));
     m_counts.assign(levels, 0);
     for (const FieldRef& field : m_sumFields) m_sumColumns.push_back(data.column(field));
+    if (!data.reader) m_heldRows = std::make_unique<HeldRows>(data.rows);
     takeResumePoint(0);
     m_start = m_resume;
+    m_counted = m_start;
+}
+
+RowReader& ReportLayout::reader() {
+    return m_data.reader ? *m_data.reader : *m_heldRows;
 }
 
 QStringList ReportLayout::wrap(const QString& text, double width, const FontStyle& font,
@@ -255,12 +277,16 @@ void ReportLayout::placeAll(TemplateBand::Kind kind, int level, const Context& c
 }
 
 void ReportLayout::newPage() {
-    if (m_page >= 0) finishPage();
+    if (m_page >= 0) {
+        finishPage();
+        if (m_keep == Keep::Stream) handOn();
+    }
     ++m_page;
     m_items = nullptr;
     if (m_keep == Keep::None) m_pageStarts.push_back(m_resume);
     if (m_keep == Keep::One && size_t(m_page) > m_wanted) m_done = true;
-    if (m_keep == Keep::All || (m_keep == Keep::One && size_t(m_page) == m_wanted)) {
+    if (m_keep == Keep::All || m_keep == Keep::Stream ||
+        (m_keep == Keep::One && size_t(m_page) == m_wanted)) {
         m_document.pages.emplace_back();
         m_items = &m_document.pages.back().items;
     }
@@ -297,12 +323,11 @@ void ReportLayout::finishPage() {
     }
 }
 
-int ReportLayout::breakLevel(size_t row) const {
-    if (row == 0) return 1;
+int ReportLayout::breakLevel(const ReportData::Row& row) const {
+    if (!m_last) return 1;
     for (size_t level = 0; level < m_groupColumns.size(); ++level) {
         const int column = m_groupColumns[level];
-        if (column >= 0 && m_data.rows[row][size_t(column)] != m_data.rows[row - 1][size_t(column)])
-            return int(level) + 1;
+        if (column >= 0 && row[size_t(column)] != (*m_last)[size_t(column)]) return int(level) + 1;
     }
     return int(m_groupColumns.size()) + 1;
 }
@@ -347,37 +372,53 @@ void ReportLayout::takeResumePoint(size_t row) {
     m_resume.page = m_page;
     m_resume.y = m_y;
     m_resume.bodyTop = m_bodyTop;
-    m_resume.last = m_last;
     m_resume.sums = m_sums;
     m_resume.counts = m_counts;
 }
 
-void ReportLayout::walk(const ResumePoint& from) {
-    const std::vector<ReportData::Row>& rows = m_data.rows;
+bool ReportLayout::walk(const ResumePoint& from, size_t limit) {
     const int groups = int(m_groupColumns.size());
+    RowReader& rows = reader();
+    // However the walk ends, a failure included, the archive is let go.
+    struct Release {
+        RowReader& rows;
+        ~Release() { rows.release(); }
+    } release{rows};
     m_page = from.page;
     m_y = from.y;
     m_bodyTop = from.bodyTop;
-    m_last = from.last;
     m_sums = from.sums;
     m_counts = from.counts;
     m_resume = from;
     m_items = nullptr;
     m_done = false;
-    // Past the first record every group is open until its footer is placed.
+    // Past the first record every group is open until its footer is placed, and the record
+    // before is read again: groups compare with it and page footers show it.
     m_openGroups = from.row > 0 ? groups : 0;
-    m_current = m_last ? m_last : rows.empty() ? &m_emptyRow : &rows.front();
+    rows.seek(from.row > 0 ? from.row - 1 : 0);
+    m_last = from.row > 0 && rows.next(m_lastRow) ? &m_lastRow : nullptr;
+    ReportData::Row row;
+    bool more = rows.next(row);
+    if (m_last)
+        m_currentRow = m_lastRow;
+    else if (more)
+        m_currentRow = row;
+    else
+        m_currentRow.clear();
+    m_current = &m_currentRow;
     if (m_page < 0) newPage();
-    for (size_t i = from.row; i < rows.size() && !m_done; ++i) {
+    size_t i = from.row;
+    for (size_t placed = 0; more && !m_done; ++i, ++placed) {
         if (m_keep == Keep::None) takeResumePoint(i);
-        const int level = breakLevel(i);
-        if (i > 0)
+        if (limit > 0 && placed == limit) return false;
+        const int level = breakLevel(row);
+        if (m_last)
             for (int g = groups; g >= level; --g)
-                placeAll(TemplateBand::Kind::GroupFooter, g, Context{&rows[i - 1], g});
+                placeAll(TemplateBand::Kind::GroupFooter, g, Context{m_last, g});
         m_openGroups = level - 1;
-        m_current = &rows[i];
+        m_currentRow = std::move(row);
         for (int g = level; g <= groups; ++g) resetSums(g);
-        accumulate(rows[i]);
+        accumulate(m_currentRow);
 
         // A group header keeps company with the first record of its group.
         std::vector<PreparedBand> headers;
@@ -394,20 +435,37 @@ void ReportLayout::walk(const ResumePoint& from) {
         for (const PreparedBand& band : headers) place(band);
         m_openGroups = groups;
         for (const PreparedBand& band : details) place(band);
-        m_last = m_current;
+        m_lastRow = m_currentRow;
+        m_last = &m_lastRow;
+        row.clear();
+        if (!m_done) more = rows.next(row);
     }
-    if (m_done) return;
-    if (m_keep == Keep::None) takeResumePoint(rows.size());
-    if (!rows.empty())
+    if (m_done) return true;
+    if (m_keep == Keep::None) takeResumePoint(i);
+    if (m_last)
         for (int g = groups; g >= 1; --g) placeAll(TemplateBand::Kind::GroupFooter, g, Context{m_last, g});
     m_openGroups = 0;
     placeReportFooter();
     finishPage();
+    if (m_keep == Keep::Stream) handOn();
+    return true;
+}
+
+void ReportLayout::handOn() {
+    if (m_document.pages.empty()) return;
+    ReportPage page = std::move(m_document.pages.back());
+    m_document.pages.clear();
+    m_items = nullptr;
+    fillPageNumbers(page, size_t(m_page) + 1, m_pageStarts.size());
+    m_sink(std::move(page));
 }
 
 void ReportLayout::fillPageNumbers(ReportPage& page, size_t number, size_t count) const {
-    const QString numberText = QString::number(number);
-    const QString countText = QString::number(count);
+    fillPageNumbers(page, QString::number(number), QString::number(count));
+}
+
+void ReportLayout::fillPageNumbers(ReportPage& page, const QString& numberText,
+                                   const QString& countText) const {
     for (PageItem& item : page.items)
         if (auto* text = std::get_if<TextItem>(&item))
             text->text.replace(kPageNumber, numberText).replace(kPageCount, countText);
@@ -423,14 +481,25 @@ ReportDocument ReportLayout::run() {
 }
 
 size_t ReportLayout::paginate() {
-    m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
-    m_keep = Keep::None;
-    m_pageStarts.clear();
-    walk(m_start);
+    while (!paginateSome(0)) {
+    }
     return m_pageStarts.size();
 }
 
+bool ReportLayout::paginateSome(size_t records) {
+    if (m_paginated) return true;
+    m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
+    m_keep = Keep::None;
+    m_paginated = walk(m_counted, records);
+    m_counted = m_resume;
+    return m_paginated;
+}
+
 ReportPage ReportLayout::page(size_t index) {
+    // The page's start is found first, counting little further than it: slices that double, so
+    // that a page far on costs a few walks and the first page a short one.
+    for (size_t slice = 200; !m_paginated && m_pageStarts.size() <= index + 1; slice *= 2)
+        paginateSome(slice);
     if (index >= m_pageStarts.size()) return {};
     m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
     m_keep = Keep::One;
@@ -438,8 +507,21 @@ ReportPage ReportLayout::page(size_t index) {
     walk(m_pageStarts[index]);
     ReportPage page = std::move(m_document.pages.front());
     m_document.pages.clear();
-    fillPageNumbers(page, index + 1, m_pageStarts.size());
+    if (m_paginated) {
+        fillPageNumbers(page, index + 1, m_pageStarts.size());
+    } else {
+        fillPageNumbers(page, QString::number(index + 1), QStringLiteral("…"));
+    }
     return page;
+}
+
+void ReportLayout::forEachPage(const std::function<void(ReportPage&&)>& sink) {
+    paginate();
+    m_document = ReportDocument{m_template.title, m_template.pageSize, {}};
+    m_keep = Keep::Stream;
+    m_sink = sink;
+    walk(m_start);
+    m_sink = {};
 }
 
 }  // namespace reports

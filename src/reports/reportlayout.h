@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QHash>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace reports {
@@ -20,7 +22,10 @@ namespace reports {
 //
 // A long report need not be held whole: paginate() walks the records once, measuring only what
 // decides a band's height, and remembers where each page starts; page() then lays out any one page
-// by walking again from there. Both give exactly the pages run() gives.
+// by walking again from there; forEachPage() lays the pages out in one walk, handing each on as it
+// is finished and keeping none. All give exactly the pages run() gives. Records come from the
+// data's rows or, when it has one, from its reader, which is read in order and never held whole:
+// a walk holds the record being placed and the one before it.
 class ReportLayout {
 public:
     // formulas: the request's formula values by lower-case name. Everything is referenced, not
@@ -32,8 +37,16 @@ public:
     ReportDocument run();
     // The number of pages, found without laying them out.
     size_t paginate();
-    // One page (0-based) of a paginated layout; an empty page past the last.
+    // Goes on counting pages from where counting stopped, over at most `records` more records;
+    // true once every page is counted. pagesFound() pages are known meanwhile.
+    bool paginateSome(size_t records);
+    size_t pagesFound() const { return m_pageStarts.size(); }
+    bool isPaginated() const { return m_paginated; }
+    // One page (0-based); an empty page past the last. Pages not yet counted are counted first,
+    // as far as that page. The page count on it ("di {pages}") is "…" while not known.
     ReportPage page(size_t index);
+    // Every page in order, each handed on once laid out; the pages are counted first.
+    void forEachPage(const std::function<void(ReportPage&&)>& sink);
 
     // Breaks text into lines no wider than width (explicit line breaks kept, a word too long for a
     // line broken where it must).
@@ -63,22 +76,26 @@ private:
     };
     // Everything the walk over the records carries from one record to the next, taken before a
     // record is placed: walking again from it places that record and the following ones the same way.
+    // The record before it is read again from the records when a walk starts there.
     struct ResumePoint {
-        size_t row = 0;  // the record about to be placed; rows.size() for the report's end
+        size_t row = 0;  // the record about to be placed; the number of records for the report's end
         int page = -1;   // the page being filled; -1 before the first
         double y = 0;
         double bodyTop = 0;
-        const ReportData::Row* last = nullptr;
         std::vector<std::vector<double>> sums;
         std::vector<int> counts;
     };
-    // Which pages a walk keeps.
-    enum class Keep { All, One, None };
+    // Which pages a walk keeps; Stream hands each one on as it is finished.
+    enum class Keep { All, One, None, Stream };
 
-    void walk(const ResumePoint& from);
+    // Walks from the point; with a limit, stops before the limit-th record (returns false then).
+    bool walk(const ResumePoint& from, size_t limit = 0);
+    RowReader& reader();
+    void handOn();
     void takeResumePoint(size_t row);
     const QStringList& wrapped(const TemplateElement& element, const QString& text) const;
     void fillPageNumbers(ReportPage& page, size_t number, size_t count) const;
+    void fillPageNumbers(ReportPage& page, const QString& numberText, const QString& countText) const;
 
     QString expand(const Content& content, const Context& context) const;
     // True when every value of the content ({...}) comes out blank; text around them does not
@@ -94,7 +111,7 @@ private:
     void newPage();
     void finishPage();
     double footerTop() const;
-    int breakLevel(size_t row) const;
+    int breakLevel(const ReportData::Row& row) const;
     void accumulate(const ReportData::Row& row);
     void resetSums(int level);
 
@@ -113,12 +130,17 @@ private:
     ResumePoint m_resume;                      // taken before the record being placed
     std::vector<ResumePoint> m_pageStarts;     // per page, the point to walk from to lay it out
     ResumePoint m_start;                       // before the first page
+    ResumePoint m_counted;                     // where counting the pages goes on from
+    bool m_paginated = false;                  // every page is counted
+    std::function<void(ReportPage&&)> m_sink;  // where Keep::Stream hands pages on
+    std::unique_ptr<RowReader> m_heldRows;     // reads the data's rows when it has no reader
     double m_y = 0;
-    double m_bodyTop = 0;  // where the current page's records start, below its headers
-    int m_openGroups = 0;  // the group levels begun and not yet closed by their footers
-    const ReportData::Row* m_current = nullptr;
-    const ReportData::Row* m_last = nullptr;
-    ReportData::Row m_emptyRow;
+    double m_bodyTop = 0;                        // where the current page's records start, below its headers
+    int m_openGroups = 0;                        // the group levels begun and not yet closed by their footers
+    const ReportData::Row* m_current = nullptr;  // &m_currentRow
+    const ReportData::Row* m_last = nullptr;     // &m_lastRow once a record is placed
+    ReportData::Row m_currentRow;
+    ReportData::Row m_lastRow;
     std::vector<int> m_groupColumns;
     std::vector<FieldRef> m_sumFields;
     std::vector<int> m_sumColumns;  // where each sum field sits in a row

@@ -8,10 +8,6 @@
 #include <QVariantList>
 #include <vector>
 
-namespace data {
-class Database;
-}
-
 namespace reports {
 
 // The statement that reads a template's records: the source's tables joined, the selection
@@ -25,7 +21,9 @@ public:
 
     const QString& sql() const { return m_sql; }
     const QVariantList& params() const { return m_params; }
-    ReportData fetch(data::Database& database) const;
+    // The records read from the main database (opened with the logon, empty for the program's
+    // own) as the layout walks them: none is held beyond the walk that reads it.
+    ReportData stream(const QString& logon) const;
 
 private:
     QString column(const FieldRef& field) const;
@@ -33,6 +31,10 @@ private:
     const DataSource& m_source;
     std::vector<std::pair<const TableRef*, QString>> m_columns;  // table and column of c0, c1, ...
     QString m_sql;
+    QString m_select;  // "select <columns>"
+    QString m_tables;  // " from <table> <joins>"
+    QString m_where;   // " where <selection>", or empty
+    QString m_order;   // " order by <keys>", or empty
     QVariantList m_params;
 };
 

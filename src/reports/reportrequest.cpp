@@ -109,9 +109,9 @@ ReportDocument ReportRequest::render(const TextMeasurer& measurer) const {
     const DataSource& source = report.sources.at(sourceIndex);
     const ReportQuery query(source, fieldsOf(report, source), selection ? &*selection : nullptr);
 
-    const std::unique_ptr<data::Database> database = data::openMainDatabase(m_logon);
-    ReportData records = query.fetch(*database);
-    database->close();
+    // The archive is opened now, so that a logon it refuses is told at once and not at the first page.
+    data::openMainDatabase(m_logon)->close();
+    ReportData records = query.stream(m_logon);
 
     const auto paged = std::make_shared<PagedReport>(std::move(report), sourceIndex, std::move(records),
                                                      std::move(values), measurer, platform::clock().today());

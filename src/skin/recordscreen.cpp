@@ -147,7 +147,7 @@ bool RecordScreen::openRecords(const QString& statement) {
         if (m_datPrimaryRs->recordset()->isEmpty()) {
             startFirstRecord();
         } else {
-            m_datPrimaryRs->moveLast();
+            // Where the records open: their first, without a visit to the last on the way.
             m_datPrimaryRs->moveFirst();
         }
     });

@@ -236,4 +236,17 @@ TEST(LogDatabase, PasswordIsChecked) {
               1);
 }
 
+// A connection that waits in the pool after a right password does not let a wrong one in: the file
+// is checked once per password, not once per file.
+TEST(LogDatabase, PooledConnectionStillRefusesAWrongPassword) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deb.mdb"));
+    data::createLogDatabase(path, QStringLiteral("KAMBERLO"));
+    for (int round = 0; round < 2; ++round) {
+        data::Database::open(path, QStringLiteral(";PWD=KAMBERLO"))->close();
+        EXPECT_THROW(data::Database::open(path, QStringLiteral(";PWD=lirva")), DbError) << round;
+    }
+    EXPECT_TRUE(data::Database::open(path, QStringLiteral(";PWD=KAMBERLO"))->isOpen());
+}
+
 }  // namespace

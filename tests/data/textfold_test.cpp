@@ -69,10 +69,52 @@ TEST(TextFold, LikePatterns) {
         {u"*a*b*c", u"xaxbxbxc", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(like(QStringView(c.pattern), QStringView(c.text)), c.matches)
-            << QString::fromUtf16(c.pattern).toStdString() << " / "
-            << QString::fromUtf16(c.text).toStdString();
+        const QString pattern = QString::fromUtf16(c.pattern);
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(like(pattern, text), c.matches) << pattern.toStdString() << " / " << text.toStdString();
+        // The engine's bytes give the same answer, ASCII or not.
+        const QByteArray p = pattern.toUtf8(), t = text.toUtf8();
+        EXPECT_EQ(data::textfold::likeUtf8(p.constData(), int(p.size()), t.constData(), int(t.size())),
+                  c.matches)
+            << "bytes: " << pattern.toStdString() << " / " << text.toStdString();
     }
     EXPECT_TRUE(like(u"100!%", u"100%", u'!'));
     EXPECT_FALSE(like(u"100!%", u"1000", u'!'));
+}
+
+// The engine's like() on bytes: the ASCII path and the general one agree on every case, escapes,
+// capitals in sets and a text with accents beside an ASCII pattern included.
+TEST(TextFold, LikeOnBytesAgreesWithLikeOnText) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        char16_t escape;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"100!%", "100%", u'!', true},
+        {"100!%", "1000", u'!', false},
+        {"*\\_*", "a_b", u'\\', true},
+        {"*\\_*", "ab", u'\\', false},
+        {"*\\**", "a*b", u'\\', true},
+        {"[A-C]X", "bx", 0, true},
+        {"[!A-C]x", "Dx", 0, true},
+        {"ROSSI*", "rossi s.r.l.", 0, true},
+        {"*città*", "CITTÀ 12", 0, true},
+        {"*citta*", "Città 12", 0, false},
+        {"*12*", "Ünïcode 12", 0, true},
+        {"", "", 0, true},
+        {"", "x", 0, false},
+        {"*?", "", 0, false},
+        {"a[b", "a[b", 0, true},
+    };
+    for (const Case& c : cases) {
+        const QChar escape = c.escape ? QChar(c.escape) : QChar();
+        const QString pattern = QString::fromUtf8(c.pattern), text = QString::fromUtf8(c.text);
+        EXPECT_EQ(like(pattern, text, escape), c.matches) << c.pattern << " / " << c.text;
+        EXPECT_EQ(data::textfold::likeUtf8(c.pattern, int(qstrlen(c.pattern)), c.text, int(qstrlen(c.text)),
+                                           escape),
+                  c.matches)
+            << "bytes: " << c.pattern << " / " << c.text;
+    }
 }

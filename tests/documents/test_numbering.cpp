@@ -75,6 +75,9 @@ TEST_F(Numbering, NumbersOfALaterYearOrAnotherFormNeverGiveATakenNumber) {
         {{"26-00001", "a-99999"}, {"26-00002", "26-00004"}, {"26-00005", "26-00006"}},
         // A new year runs on from the latest earlier one, not from a later one.
         {{"24-00300", "25-00010", "27-00001"}, {}, {"26-00011", "26-00012"}},
+        // ... past texts of other forms below the year, and from the lines when only they have one.
+        {{"24-00300", "25-00010", "25-0001a", "25-", "25x"}, {}, {"26-00011", "26-00012"}},
+        {{"23-00005"}, {"25-00007", "25-0009x"}, {"26-00008", "26-00009"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.join(' ').toStdString());

@@ -2,6 +2,7 @@
 #include "reports/templateparser.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace reports;
 
@@ -255,4 +256,126 @@ text 0 0 100 10 "Pagina {page} di {pages}"
     order.push_back(3);
     for (const size_t p : order) EXPECT_EQ(describe(paged.page(p)), describe(whole.pages[p])) << "page " << p;
     EXPECT_TRUE(paged.page(whole.pages.size()).items.empty());
+}
+
+namespace {
+
+// Counts the records alive: every copy of a record carries one.
+struct RecordToken {
+    static inline int alive = 0;
+    static inline int peak = 0;
+    RecordToken() { grow(); }
+    RecordToken(const RecordToken&) { grow(); }
+    RecordToken& operator=(const RecordToken&) = default;
+    ~RecordToken() { --alive; }
+    static void grow() { peak = std::max(peak, ++alive); }
+};
+
+// Records made as they are read, as the archive gives them: (customer, number, amount,
+// description, token).
+class GeneratedRecords final : public RowReader {
+public:
+    explicit GeneratedRecords(size_t count) : m_count(count) {}
+    void seek(size_t index) override { m_next = index; }
+    bool next(std::vector<QVariant>& row) override {
+        if (m_next >= m_count) return false;
+        const int i = int(++m_next);
+        row = {1 + i / 37, i, double(i),
+               i % 7 == 0 ? QStringLiteral("una descrizione lunga su righe") : QString(),
+               QVariant::fromValue(RecordToken())};
+        return true;
+    }
+    void release() override { ++releases; }
+    int releases = 0;
+
+private:
+    size_t m_count;
+    size_t m_next = 0;
+};
+
+const QString kGroupedList = kHead + QStringLiteral(R"T(
+group Doc.cliente
+band reportheader height 30
+text 0 0 100 10 "Titolo"
+band pageheader height 15
+text 0 0 100 10 "Intestazione"
+band groupheader 1 height 12
+text 0 0 100 10 "Cliente {Doc.cliente}"
+band details height 8
+text 0 0 40 8 "Riga {Doc.numero}"
+text 40 0 30 8 "{Doc.descrizione}" wrap
+band groupfooter 1 height 10
+text 0 0 100 10 "Totale {sum(Doc.importo)}"
+band reportfooter height 40 at-bottom
+text 0 0 100 10 "Totale generale {sum(Doc.importo)} ({count})"
+band pagefooter height 10
+text 0 0 100 10 "Pagina {page} di {pages}"
+)T");
+
+ReportData generatedData(size_t count) {
+    ReportData data;
+    int column = 0;
+    for (const char* name : {"cliente", "numero", "importo", "descrizione"})
+        data.addColumn(QStringLiteral("Doc"), QStringLiteral("Doc"), QLatin1String(name), column++);
+    data.reader = std::make_shared<GeneratedRecords>(count);
+    return data;
+}
+
+QStringList textsOf(const ReportPage& page) {
+    QStringList texts;
+    for (const PageItem& item : page.items)
+        if (const auto* text = std::get_if<TextItem>(&item)) texts << text->text;
+    return texts;
+}
+
+}  // namespace
+
+// Records from a reader, pages counted a slice at a time and laid out in one walk: the same pages
+// as the whole layout of the same records held in memory.
+TEST(ReportLayout, RecordsFromAReaderGiveTheSamePagesCountedInSlices) {
+    const ReportTemplate t = TemplateParser::parse(kGroupedList, QStringLiteral("prova.rpt"));
+    FixedMeasurer measurer;
+    ReportData held = generatedData(400);
+    std::vector<QVariant> row;
+    while (held.reader->next(row)) held.rows.push_back(row);
+    held.reader.reset();
+    const ReportDocument whole =
+        ReportLayout(t, t.sources.front(), held, {}, measurer, QDate(2005, 6, 15)).run();
+
+    ReportData streamed = generatedData(400);
+    auto& reader = static_cast<GeneratedRecords&>(*streamed.reader);
+    ReportLayout paged(t, t.sources.front(), streamed, {}, measurer, QDate(2005, 6, 15));
+    // Before the count is known the first page says so.
+    EXPECT_TRUE(textsOf(paged.page(0)).contains(QStringLiteral("Pagina 1 di …")));
+    EXPECT_FALSE(paged.isPaginated());
+    int slices = 1;
+    while (!paged.paginateSome(20)) ++slices;
+    EXPECT_GT(slices, 5);
+    ASSERT_EQ(paged.pagesFound(), whole.pages.size());
+    std::vector<QStringList> pages;
+    paged.forEachPage([&](ReportPage&& page) { pages.push_back(textsOf(page)); });
+    ASSERT_EQ(pages.size(), whole.pages.size());
+    for (size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(pages[p], textsOf(whole.pages[p])) << "page " << p;
+    EXPECT_EQ(textsOf(paged.page(pages.size() - 1)), textsOf(whole.pages.back()));
+    // Every walk lets the archive go when it ends.
+    EXPECT_GE(reader.releases, slices + 3);
+}
+
+// A list of 200,000 records is counted, shown (first and last page) and printed whole while a few
+// records at most are held at any moment.
+TEST(ReportLayout, ALongListHoldsAFewRecordsAtATime) {
+    const ReportTemplate t = TemplateParser::parse(kGroupedList, QStringLiteral("prova.rpt"));
+    FixedMeasurer measurer;
+    const ReportData data = generatedData(200000);
+    RecordToken::peak = RecordToken::alive;
+    ReportLayout layout(t, t.sources.front(), data, {}, measurer, QDate(2005, 6, 15));
+    layout.page(0);
+    const size_t count = layout.paginate();
+    ASSERT_GT(count, 5000u);
+    EXPECT_TRUE(textsOf(layout.page(count - 1)).contains(QStringLiteral("Pagina %1 di %1").arg(count)));
+    size_t printed = 0;
+    layout.forEachPage([&](ReportPage&&) { ++printed; });
+    EXPECT_EQ(printed, count);
+    EXPECT_LT(RecordToken::peak, 5000);
+    EXPECT_LE(RecordToken::alive, 10);
 }

@@ -168,3 +168,61 @@ TEST_F(ReportRendering, RequestFailuresComeBackAsReportErrors) {
 }
 
 }  // namespace
+
+#include "data/recordset.h"
+#include "reports/reportquery.h"
+#include "reports/templateparser.h"
+
+class StreamedRecords : public ReportFixture {};
+
+// The records a report reads through its reader are the statement's, in its order, across
+// several windows and from any record on; one deleted since the order was read is left out.
+TEST_F(StreamedRecords, AreTheStatementsInItsOrderWithoutOnesDeletedSince) {
+    const reports::ReportTemplate t = reports::TemplateParser::parse(QStringLiteral(R"(
+page A4 portrait
+data Fattura
+from Fattura as Doc
+join left Anagrafica as Cliente on Cliente.anag_Contatore = Doc.fat_Codice_Cliente
+group Doc.fat_Codice_Cliente by Cliente.anag_Denominazione
+order Doc.fat_Data Doc.fat_Numero
+band details height 5
+text 0 0 40 5 "{Doc.fat_Numero} {Cliente.anag_Denominazione}"
+)"),
+                                                                     QStringLiteral("prova.rpt"));
+    const qlonglong rossi = addCustomer(QStringLiteral("Rossi"));
+    const qlonglong bianchi = addCustomer(QStringLiteral("Bianchi"));
+    for (int i = 1; i <= 700; ++i)
+        exec(
+            QStringLiteral("insert into Fattura (fat_Numero, fat_Data, fat_Codice_Cliente) values (?, ?, ?)"),
+            {QStringLiteral("05-%1").arg(i, 5, 10, QLatin1Char('0')), QDate(2005, 1, 1).addDays(i % 40),
+             i % 3 == 0   ? QVariant(rossi)
+             : i % 3 == 1 ? QVariant(bianchi)
+                          : QVariant(9999)});
+    const reports::DataSource& source = t.sources.front();
+    const std::vector<reports::FieldRef> fields = {
+        {QStringLiteral("Doc"), QStringLiteral("fat_Numero")},
+        {QStringLiteral("Cliente"), QStringLiteral("anag_Denominazione")}};
+    const reports::ReportQuery query(source, fields, nullptr);
+    const auto expected = db().openReadOnlyRecordset(query.sql());
+    ASSERT_EQ(expected->recordCount(), 700);
+    const auto numberAt = [&](int i) { return expected->valueAt(i, QStringLiteral("c0")).toString(); };
+
+    reports::ReportData data = query.stream({});
+    std::vector<QVariant> row;
+    data.reader->seek(0);
+    for (int i = 0; i < 700; ++i) {
+        ASSERT_TRUE(data.reader->next(row)) << i;
+        EXPECT_EQ(row[0].toString(), numberAt(i)) << i;
+        EXPECT_EQ(row[1], expected->valueAt(i, QStringLiteral("c1"))) << i;
+    }
+    EXPECT_FALSE(data.reader->next(row));
+    data.reader->release();
+
+    exec(QStringLiteral("delete from Fattura where fat_Numero = ?"), {numberAt(601)});
+    data.reader->seek(600);
+    ASSERT_TRUE(data.reader->next(row));
+    EXPECT_EQ(row[0].toString(), numberAt(600));
+    ASSERT_TRUE(data.reader->next(row));
+    EXPECT_EQ(row[0].toString(), numberAt(602));
+    data.reader->release();
+}

@@ -8,11 +8,13 @@
 #include "data/datalog.h"
 #include "data/sqlite/functions.h"
 #include "data/typedinput.h"
+#include "platform/settings.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <deque>
 
 namespace data {
@@ -21,6 +23,17 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 constexpr size_t kMaxIdleConnections = 4;
+// The engine's page cache per connection, in MB, unless tessaro.ini says otherwise
+// ([database] cache_mb); never less than the floor, below which counting a large archive's
+// records reads its pages from disk again each time.
+constexpr int kDefaultCacheMegabytes = 32;
+constexpr int kLeastCacheMegabytes = 32;
+
+int cacheMegabytes() {
+    bool ok = false;
+    const int configured = platform::setting(QStringLiteral("database/cache_mb")).toInt(&ok);
+    return ok ? std::max(configured, kLeastCacheMegabytes) : kDefaultCacheMegabytes;
+}
 
 QString engineMessage(sqlite3* db, int code) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
@@ -339,6 +352,7 @@ void SqliteConnection::close() {
         // Handed on to the pool under a fresh object, so nobody who held this one can reach it.
         auto idle = std::make_unique<SqliteConnection>(m_db, m_path, m_readOnly, m_fileIdentity, true);
         idle->m_catalogue = std::move(m_catalogue);
+        idle->m_checkedPassword = std::move(m_checkedPassword);
         idle->m_statements = std::move(m_statements);
         m_statements.clear();
         m_db = nullptr;
@@ -457,6 +471,8 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, Access acc
         ConnectionPool::forget(path);
     } else if (std::unique_ptr<SqliteConnection> idle = ConnectionPool::take(path, readOnly)) {
         return idle;
+    } else if (reuse == Reuse::IdleOnly) {
+        return nullptr;
     }
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (access == Access::Create) flags |= SQLITE_OPEN_CREATE;
@@ -475,7 +491,10 @@ std::shared_ptr<Connection> Connection::openFile(const QString& path, Access acc
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlfunctions::registerAll(db);
-    return std::make_shared<SqliteConnection>(db, path, readOnly, fileIdentity(path), reuse == Reuse::Pooled);
+    // A negative size is in KiB.
+    const QByteArray cache = "PRAGMA cache_size = -" + QByteArray::number(cacheMegabytes() * 1024);
+    sqlite3_exec(db, cache.constData(), nullptr, nullptr, nullptr);
+    return std::make_shared<SqliteConnection>(db, path, readOnly, fileIdentity(path), reuse != Reuse::Fresh);
 }
 
 }  // namespace data

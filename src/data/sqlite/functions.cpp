@@ -33,7 +33,13 @@ void like(sqlite3_context* context, int argc, sqlite3_value** argv) {
         }
         escape = escapeText.front();
     }
-    sqlite3_result_int(context, textfold::like(text(argv[0]), text(argv[1]), escape) ? 1 : 0);
+    const auto bytes = [&](int i) { return reinterpret_cast<const char*>(sqlite3_value_text(argv[i])); };
+    const char* pattern = bytes(0);
+    const int patternLength = sqlite3_value_bytes(argv[0]);
+    const char* subject = bytes(1);
+    const int subjectLength = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(context,
+                       textfold::likeUtf8(pattern, patternLength, subject, subjectLength, escape) ? 1 : 0);
 }
 
 // Dates are ISO text "YYYY-MM-DD[ HH:MM:SS]"; anything else gives null.
