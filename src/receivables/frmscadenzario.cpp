@@ -1,5 +1,6 @@
 #include "receivables/frmscadenzario.h"
 
+#include "common/csvfile.h"
 #include "data/database.h"
 #include "data/typedinput.h"
 #include "diagnostics/trap.h"
@@ -9,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
-#include "receivables/csvfile.h"
 #include "receivables/listreport.h"
 #include "ui/waitcursor.h"
 
@@ -159,7 +159,7 @@ void frmScadenzario::cmdEsportaCsv_Click() {
         QDir(platform::programFolder()).filePath(QStringLiteral("scadenzario.csv")),
         QStringLiteral("File CSV (*.csv)"));
     if (!path) return;
-    if (!writeCsv(*path, instalmentRows(m_open)))
+    if (!common::writeCsv(*path, instalmentRows(m_open)))
         platform::dialogs().message(QStringLiteral("Impossibile scrivere il file %1.").arg(*path),
                                     platform::appState().TitoloApplicazione, platform::Icon::Warning);
 }

@@ -1,10 +1,10 @@
 #include "receivables/receivables.h"
 
+#include "common/csvfile.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "documents/documentstore.h"
 #include "einvoice/paymentterms.h"
-#include "receivables/csvfile.h"
 
 #include <QHash>
 #include <map>
@@ -236,9 +236,10 @@ QList<QStringList> instalmentRows(const QList<OpenInstalment>& instalments) {
     for (const OpenInstalment& o : instalments)
         rows.append({o.due.toString(QStringLiteral("dd/MM/yyyy")), o.invoice,
                      o.invoiceDate.toString(QStringLiteral("dd/MM/yyyy")), o.customerName,
-                     QStringLiteral("%1/%2").arg(o.instalment).arg(o.instalments), csvAmount(o.amount),
-                     o.daysOverdue > 0 ? QString::number(o.daysOverdue) : QString(), csvAmount(o.paid),
-                     csvAmount(o.owed())});
+                     QStringLiteral("%1/%2").arg(o.instalment).arg(o.instalments),
+                     common::csvAmount(o.amount),
+                     o.daysOverdue > 0 ? QString::number(o.daysOverdue) : QString(),
+                     common::csvAmount(o.paid), common::csvAmount(o.owed())});
     return rows;
 }
 

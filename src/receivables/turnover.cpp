@@ -1,9 +1,9 @@
 #include "receivables/turnover.h"
 
+#include "common/csvfile.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "documents/documentstore.h"
-#include "receivables/csvfile.h"
 
 #include <algorithm>
 
@@ -67,7 +67,7 @@ Turnover turnover(data::Database& database, int year) {
 }
 
 QList<QStringList> turnoverRows(const Turnover& t, bool csv) {
-    const auto amount = [csv](common::Money m) { return csv ? csvAmount(m) : m.toString(); };
+    const auto amount = [csv](common::Money m) { return csv ? common::csvAmount(m) : m.toString(); };
     QList<QStringList> rows = {{QStringLiteral("Cliente"), QStringLiteral("Fatture"),
                                 QStringLiteral("Note di credito"), QStringLiteral("Imponibile"),
                                 QStringLiteral("Imposta"), QStringLiteral("Totale")}};

@@ -1,10 +1,10 @@
 #include "receivables/vatregister.h"
 
+#include "common/csvfile.h"
 #include "common/period.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "documents/documentstore.h"
-#include "receivables/csvfile.h"
 
 #include <QHash>
 #include <QLocale>
@@ -107,15 +107,15 @@ QList<QStringList> vatRegisterRows(const VatRegister& r) {
                                 QStringLiteral("Imponibile"), QStringLiteral("Imposta")}};
     for (const VatRegisterRow& row : r.rows)
         rows.append({row.type, row.number, row.date.toString(QStringLiteral("dd/MM/yyyy")), row.customer,
-                     italian.toString(row.rate), row.nature, row.description, csvAmount(row.taxable),
-                     csvAmount(row.tax)});
+                     italian.toString(row.rate), row.nature, row.description, common::csvAmount(row.taxable),
+                     common::csvAmount(row.tax)});
     rows.append(QStringList());
     for (const VatRateTotal& t : r.totals)
         rows.append({QStringLiteral("Totale aliquota"), QString(), QString(), QString(),
-                     italian.toString(t.rate), t.nature, t.description, csvAmount(t.taxable),
-                     csvAmount(t.tax)});
+                     italian.toString(t.rate), t.nature, t.description, common::csvAmount(t.taxable),
+                     common::csvAmount(t.tax)});
     rows.append({QStringLiteral("Totale"), QString(), QString(), QString(), QString(), QString(), QString(),
-                 csvAmount(r.taxable), csvAmount(r.tax)});
+                 common::csvAmount(r.taxable), common::csvAmount(r.tax)});
     return rows;
 }
 

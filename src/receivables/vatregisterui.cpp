@@ -1,12 +1,12 @@
 #include "receivables/vatregisterui.h"
 
+#include "common/csvfile.h"
 #include "data/database.h"
 #include "diagnostics/trap.h"
 #include "platform/appstate.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
-#include "receivables/csvfile.h"
 #include "receivables/listreport.h"
 #include "receivables/turnover.h"
 #include "receivables/vatregister.h"
@@ -37,7 +37,7 @@ bool saveRows(const QString& title, const QString& suggested, const QList<QStrin
     const std::optional<QString> path = platform::dialogs().saveFile(
         title, QDir(platform::programFolder()).filePath(suggested), QStringLiteral("File CSV (*.csv)"));
     if (!path) return false;
-    if (writeCsv(*path, rows)) return true;
+    if (common::writeCsv(*path, rows)) return true;
     platform::dialogs().message(QStringLiteral("Impossibile scrivere il file %1.").arg(*path),
                                 platform::appState().TitoloApplicazione, platform::Icon::Warning);
     return false;

@@ -23,6 +23,7 @@ std::optional<size_t> PagedReport::knownPageCount() const {
 
 ReportDocument PagedReport::document(const std::shared_ptr<PagedReport>& report, size_t eagerPages) {
     ReportDocument document{report->m_template.title, report->m_template.pageSize, {}, {}};
+    document.table = [report] { return report->table(); };
     if (!report->countPages(kRecordsCountedFirst) || report->m_layout->pagesFound() > eagerPages) {
         document.pageSource = report;
         return document;

@@ -30,6 +30,8 @@ public:
         m_layout->forEachPage(sink);
     }
 
+    QList<QStringList> table() const { return m_layout->table(); }
+
     // A document of the report: every page laid out at once when the first records show that it
     // has at most eagerPages, otherwise pages drawn from the report as they are needed.
     static ReportDocument document(const std::shared_ptr<PagedReport>& report, size_t eagerPages);

@@ -1,5 +1,6 @@
 #include "reports/previewwindow.h"
 
+#include "common/csvfile.h"
 #include "data/dberror.h"
 #include "platform/appstate.h"
 #include "platform/dialogs.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -77,6 +79,8 @@ PreviewWindow::PreviewWindow(ReportDocument document, DocumentPrinter printer, Q
     toolbar->addSeparator();
     action(QStringLiteral("print"), QStringLiteral("Stampa..."), [this] { print(); });
     action(QStringLiteral("savePdf"), QStringLiteral("Salva PDF..."), [this] { saveAsPdf(); });
+    if (m_document.table)
+        action(QStringLiteral("saveCsv"), QStringLiteral("Salva CSV..."), [this] { saveAsCsv(); });
     toolbar->addSeparator();
     action(QStringLiteral("close"), QStringLiteral("Chiudi"), [this] { close(); });
 
@@ -203,10 +207,19 @@ void PreviewWindow::print() {
     }
 }
 
+// The window's title as a file name: "Lista fatture dal 01/01/2005" must not point into folders.
+QString PreviewWindow::suggestedFile(const QString& extension) const {
+    QString name = windowTitle().simplified();
+    static const QRegularExpression notInNames(QStringLiteral("[/\\\\:*?\"<>|]"));
+    name.replace(notInNames, QStringLiteral("-"));
+    if (name.isEmpty()) name = QStringLiteral("stampa");
+    return platform::programPath(name + extension);
+}
+
 void PreviewWindow::saveAsPdf() {
-    const std::optional<QString> chosen = platform::dialogs().saveFile(
-        QStringLiteral("Salva come PDF"), platform::programPath(windowTitle() + QStringLiteral(".pdf")),
-        QStringLiteral("Documenti PDF (*.pdf)"));
+    const std::optional<QString> chosen =
+        platform::dialogs().saveFile(QStringLiteral("Salva come PDF"), suggestedFile(QStringLiteral(".pdf")),
+                                     QStringLiteral("Documenti PDF (*.pdf)"));
     if (!chosen) return;
     QString path = *chosen;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
@@ -218,6 +231,29 @@ void PreviewWindow::saveAsPdf() {
     } catch (const data::DbError& e) {
         tellFailure(e.description());
     }
+}
+
+// The report's records for a spreadsheet: semicolons, decimal commas, as Italian spreadsheets open it.
+void PreviewWindow::saveAsCsv() {
+    const std::optional<QString> chosen =
+        platform::dialogs().saveFile(QStringLiteral("Salva come CSV"), suggestedFile(QStringLiteral(".csv")),
+                                     QStringLiteral("File CSV (*.csv)"));
+    if (!chosen) return;
+    QString path = *chosen;
+    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) path += QStringLiteral(".csv");
+    QList<QStringList> rows;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        rows = m_document.table();
+        QApplication::restoreOverrideCursor();
+    } catch (const data::DbError& e) {
+        QApplication::restoreOverrideCursor();
+        tellFailure(e.description());
+        return;
+    }
+    if (!common::writeCsv(path, rows))
+        platform::dialogs().message(QStringLiteral("Impossibile scrivere il file %1.").arg(path),
+                                    platform::appState().TitoloApplicazione, platform::Icon::Warning);
 }
 
 }  // namespace reports

@@ -39,6 +39,8 @@ private:
     void countSomePages();
     void print();
     void saveAsPdf();
+    void saveAsCsv();
+    QString suggestedFile(const QString& extension) const;
     double dotsPerInch() const;
 
     ReportDocument m_document;

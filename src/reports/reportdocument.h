@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +71,8 @@ struct ReportDocument {
     QSizeF pageSize{210, 297};
     std::vector<ReportPage> pages;           // the pages, when laid out at once
     std::shared_ptr<PageSource> pageSource;  // otherwise where they come from
+    // The records as a table for a spreadsheet, when the report was read from the archive.
+    std::function<QList<QStringList>()> table;
 
     size_t pageCount() const { return pageSource ? pageSource->pageCount() : pages.size(); }
     ReportPage page(size_t index) const {

@@ -525,3 +525,96 @@ void ReportLayout::forEachPage(const std::function<void(ReportPage&&)>& sink) {
 }
 
 }  // namespace reports
+
+namespace reports {
+
+namespace {
+
+bool showsAField(const Content& content) {
+    bool field = false;
+    for (const ContentPiece& piece : content) {
+        if (piece.kind == ContentPiece::Kind::Sum || piece.kind == ContentPiece::Kind::Count) return false;
+        field = field || piece.kind == ContentPiece::Kind::Field;
+    }
+    return field;
+}
+
+bool onlyWords(const Content& content) {
+    return !content.empty() && std::all_of(content.begin(), content.end(), [](const ContentPiece& piece) {
+        return piece.kind == ContentPiece::Kind::Literal;
+    });
+}
+
+}  // namespace
+
+QList<QStringList> ReportLayout::table() {
+    std::vector<const TemplateElement*> captions;
+    for (const TemplateBand& band : m_template.bands)
+        if (band.kind == TemplateBand::Kind::PageHeader)
+            for (const TemplateElement& element : band.elements)
+                if (element.kind == TemplateElement::Kind::Text && onlyWords(element.content))
+                    captions.push_back(&element);
+    // The caption standing most over the column; the column's name when none does.
+    // A group header's texts stand apart from the columns: they are named by their field.
+    const auto heading = [&](const TemplateElement& element, bool underCaption) {
+        const TemplateElement* best = nullptr;
+        double bestOverlap = 0;
+        for (const TemplateElement* caption : underCaption ? captions : decltype(captions)()) {
+            const double overlap = std::min(caption->rect.right(), element.rect.right()) -
+                                   std::max(caption->rect.left(), element.rect.left());
+            if (overlap > bestOverlap) {
+                bestOverlap = overlap;
+                best = caption;
+            }
+        }
+        if (best) {
+            QString text;
+            for (const ContentPiece& piece : best->content) text += piece.text;
+            return text.simplified();
+        }
+        for (const ContentPiece& piece : element.content)
+            if (piece.kind == ContentPiece::Kind::Field)
+                return piece.field.column.section(QLatin1Char('_'), 1)
+                    .replace(QLatin1Char('_'), QLatin1Char(' '));
+        return QString();
+    };
+    std::vector<std::pair<const TemplateElement*, bool>> columns;
+    const auto addBands = [&](TemplateBand::Kind kind, int level) {
+        std::vector<const TemplateElement*> across;
+        for (const TemplateBand& band : m_template.bands)
+            if (band.kind == kind && (kind != TemplateBand::Kind::GroupHeader || band.level == level))
+                for (const TemplateElement& element : band.elements)
+                    if (element.kind == TemplateElement::Kind::Text && showsAField(element.content))
+                        across.push_back(&element);
+        std::stable_sort(across.begin(), across.end(),
+                         [](const TemplateElement* a, const TemplateElement* b) {
+                             return a->rect.left() < b->rect.left();
+                         });
+        for (const TemplateElement* element : across)
+            columns.emplace_back(element, kind == TemplateBand::Kind::Details);
+    };
+    for (int g = 1; g <= int(m_groupColumns.size()); ++g) addBands(TemplateBand::Kind::GroupHeader, g);
+    addBands(TemplateBand::Kind::Details, 1);
+
+    QList<QStringList> table;
+    QStringList headings;
+    for (const auto& [element, underCaption] : columns) headings << heading(*element, underCaption);
+    table << headings;
+    RowReader& rows = reader();
+    struct Release {
+        RowReader& rows;
+        ~Release() { rows.release(); }
+    } release{rows};
+    rows.seek(0);
+    ReportData::Row row;
+    while (rows.next(row)) {
+        QStringList cells;
+        for (const auto& column : columns)
+            cells << expand(column.first->content, Context{&row, 0}).simplified();
+        table << cells;
+        row.clear();
+    }
+    return table;
+}
+
+}  // namespace reports

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     ReportPage page(size_t index);
     // Every page in order, each handed on once laid out; the pages are counted first.
     void forEachPage(const std::function<void(ReportPage&&)>& sink);
+
+    // The records as a table for a spreadsheet: a column for each text of the group headers and the
+    // detail band that shows a field (group headers first, then across the page), headed by the
+    // page header's caption above it; a row for each record, its texts whole.
+    QList<QStringList> table();
 
     // Breaks text into lines no wider than width (explicit line breaks kept, a word too long for a
     // line broken where it must).

@@ -1,7 +1,12 @@
 #include "lists/listreports.h"
 #include "reportfixture.h"
+#include "reports/documentprinter.h"
+#include "reports/previewwindow.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QFile>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 using namespace lists;
@@ -164,6 +169,50 @@ TEST_F(ListReportsTest, LongAddressesWrapAndLongTelephonesAreCut) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\+39 02 [0-9]*\u2026"))))
         << text.toStdString();
     EXPECT_EQ(overprints(words), QStringList());
+}
+
+// Any list saves its records for a spreadsheet from the preview: the group's customer and every
+// column under its printed heading, texts whole, a row for each invoice; a title with slashes
+// still names a file in the chosen folder.
+TEST_F(ListReportsTest, TheInvoiceListSavesItsRecordsAsCsvFromThePreview) {
+    exec(
+        QStringLiteral("update Anagrafica set anag_Denominazione = 'Ferramenta Rossi; Figli di Rossi "
+                       "Giuseppe e Colorificio' where anag_Denominazione = 'Ferramenta Rossi'"));
+    print(QStringLiteral("mnuStampaListaTutte"));
+    ASSERT_FALSE(m_output.jobs.empty());
+    reports::ReportDocument document = m_output.jobs.back().document;
+    ASSERT_TRUE(document.table);
+    const QList<QStringList> table = document.table();
+    ASSERT_EQ(table.size(), 3);
+    const QStringList& headings = table[0];
+    for (const char* heading : {"Numero", "Data", "Pagata", "Totale"})
+        EXPECT_TRUE(headings.contains(QLatin1String(heading))) << heading << headings.join('|').toStdString();
+    const qsizetype number = headings.indexOf(QStringLiteral("Numero"));
+    const qsizetype total = headings.indexOf(QStringLiteral("Totale"));
+    ASSERT_GE(number, 0);
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(table[1][number], QStringLiteral("05-00001"));
+    EXPECT_EQ(table[2][number], QStringLiteral("05-00002"));
+    EXPECT_EQ(table[2][total], QStringLiteral("15,00"));
+    // The customer's name, cut on paper, is whole in the file.
+    EXPECT_EQ(table[1][0], QStringLiteral("Ferramenta Rossi; Figli di Rossi Giuseppe e Colorificio"));
+
+    reports::PreviewWindow window(document, reports::DocumentPrinter([] { return QList<QPrinterInfo>(); }));
+    window.setWindowTitle(QStringLiteral("Lista fatture dal 01/01/2005"));
+    auto* save = window.findChild<QAction*>(QStringLiteral("saveCsv"));
+    ASSERT_TRUE(save);
+    save->trigger();
+    EXPECT_EQ(m_dialogs.lastSuggestedPath(),
+              m_folder.file(QStringLiteral("Lista fatture dal 01-01-2005.csv")));
+    m_dialogs.answerFile(m_folder.file(QStringLiteral("fatture")));
+    save->trigger();
+    QFile file(m_folder.file(QStringLiteral("fatture.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF")) << "UTF-8 with its mark";
+    EXPECT_TRUE(
+        text.contains("\"Ferramenta Rossi; Figli di Rossi Giuseppe e Colorificio\";Cliente n. 1;05-00002;"))
+        << text.toStdString();
 }
 
 TEST(PeriodSelection, DatesAreWrittenYearMonthDayAndOpenSidesTakeTheirBound) {

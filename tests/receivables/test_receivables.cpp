@@ -1,8 +1,8 @@
 // What customers still owe: instalments by the payment terms, overdue days, totals, and the CSV file.
+#include "common/csvfile.h"
 #include "documents/conversion.h"
 #include "documents/documentsfixture.h"
 #include "documents/documentstore.h"
-#include "receivables/csvfile.h"
 #include "receivables/frmscadenzario.h"
 #include "receivables/receivables.h"
 #include "receivables/vatregister.h"
@@ -237,19 +237,18 @@ TEST_F(Receivables, TheVatRegisterOfAQuarterAgreesToTheCentWithItsDocuments) {
     EXPECT_EQ(r.totals[0].taxable.toString(), "123,37");
     EXPECT_EQ(r.totals[2].nature, "N4");
 
-    const QByteArray csv = receivables::csvText(receivables::vatRegisterRows(r));
+    const QByteArray csv = common::csvText(receivables::vatRegisterRows(r));
     EXPECT_TRUE(csv.contains("Nota di credito;05-00001;02/05/2005;Rossi S.r.l.;22;;")) << csv.toStdString();
     EXPECT_TRUE(csv.contains(
-        ("Totale;;;;;;;" + receivables::csvAmount(r.taxable) + ";" + receivables::csvAmount(r.tax) + "\r\n")
-            .toUtf8()));
+        ("Totale;;;;;;;" + common::csvAmount(r.taxable) + ";" + common::csvAmount(r.tax) + "\r\n").toUtf8()));
     for (const char* wrong : {"13/2005", "T5/2005", "giugno"})
         EXPECT_FALSE(receivables::parsePeriod(wrong)) << wrong;
 }
 
 TEST(Csv, FieldsAreQuotedOnlyWhenTheyMustBe) {
-    EXPECT_EQ(receivables::csvText({{"a;b", "say \"hi\"", "plain"}}),
+    EXPECT_EQ(common::csvText({{"a;b", "say \"hi\"", "plain"}}),
               QByteArray("\xEF\xBB\xBF\"a;b\";\"say \"\"hi\"\"\";plain\r\n"));
-    EXPECT_EQ(receivables::csvAmount(*common::Money::fromCents(-123456)), "-1234,56");
+    EXPECT_EQ(common::csvAmount(*common::Money::fromCents(-123456)), "-1234,56");
 }
 
 }  // namespace

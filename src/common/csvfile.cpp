@@ -1,8 +1,8 @@
-#include "receivables/csvfile.h"
+#include "common/csvfile.h"
 
 #include <QSaveFile>
 
-namespace receivables {
+namespace common {
 
 namespace {
 
@@ -17,7 +17,7 @@ QString field(const QString& text) {
 
 }  // namespace
 
-QString csvAmount(common::Money amount) {
+QString csvAmount(Money amount) {
     return amount.toPlainString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
@@ -38,4 +38,4 @@ bool writeCsv(const QString& path, const QList<QStringList>& rows) {
     return file.commit();
 }
 
-}  // namespace receivables
+}  // namespace common
