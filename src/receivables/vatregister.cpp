@@ -99,23 +99,23 @@ VatRegister vatRegister(data::Database& database, const QDate& from, const QDate
     return result;
 }
 
-QList<QStringList> vatRegisterRows(const VatRegister& r) {
+QList<QStringList> vatRegisterRows(const VatRegister& r, bool forCsv) {
     const QLocale italian(QLocale::Italian);
+    const auto amount = [forCsv](common::Money m) { return forCsv ? common::csvAmount(m) : m.toString(); };
     QList<QStringList> rows = {{QStringLiteral("Tipo"), QStringLiteral("Numero"), QStringLiteral("Data"),
                                 QStringLiteral("Cliente"), QStringLiteral("Aliquota"),
                                 QStringLiteral("Natura"), QStringLiteral("Descrizione IVA"),
                                 QStringLiteral("Imponibile"), QStringLiteral("Imposta")}};
     for (const VatRegisterRow& row : r.rows)
         rows.append({row.type, row.number, row.date.toString(QStringLiteral("dd/MM/yyyy")), row.customer,
-                     italian.toString(row.rate), row.nature, row.description, common::csvAmount(row.taxable),
-                     common::csvAmount(row.tax)});
+                     italian.toString(row.rate), row.nature, row.description, amount(row.taxable),
+                     amount(row.tax)});
     rows.append(QStringList());
     for (const VatRateTotal& t : r.totals)
         rows.append({QStringLiteral("Totale aliquota"), QString(), QString(), QString(),
-                     italian.toString(t.rate), t.nature, t.description, common::csvAmount(t.taxable),
-                     common::csvAmount(t.tax)});
+                     italian.toString(t.rate), t.nature, t.description, amount(t.taxable), amount(t.tax)});
     rows.append({QStringLiteral("Totale"), QString(), QString(), QString(), QString(), QString(), QString(),
-                 common::csvAmount(r.taxable), common::csvAmount(r.tax)});
+                 amount(r.taxable), amount(r.tax)});
     return rows;
 }
 

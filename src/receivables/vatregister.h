@@ -57,7 +57,8 @@ struct VatRegister {
 };
 VatRegister vatRegister(data::Database& database, const QDate& from, const QDate& to);
 
-// The register as rows for a CSV file: heading, the documents' rows, a blank row, the totals.
-QList<QStringList> vatRegisterRows(const VatRegister& vatRegister);
+// The register as rows: heading, the documents' rows, a blank row, the totals. Amounts as a
+// spreadsheet reads them ("1234,50") for a CSV file, as a reader does ("1.234,50") on paper.
+QList<QStringList> vatRegisterRows(const VatRegister& vatRegister, bool forCsv = true);
 
 }  // namespace receivables

@@ -96,7 +96,7 @@ void saveVatRegister() {
                      QStringLiteral("Periodo %1: dal %2 al %3")
                          .arg(period->name, period->from.toString(QStringLiteral("dd/MM/yyyy")),
                               period->to.toString(QStringLiteral("dd/MM/yyyy"))),
-                     kVatColumns, vatRegisterRows(r).mid(1));
+                     kVatColumns, vatRegisterRows(r, false).mid(1));
             return;
         }
         const QString file =

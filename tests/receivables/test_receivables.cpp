@@ -241,6 +241,11 @@ TEST_F(Receivables, TheVatRegisterOfAQuarterAgreesToTheCentWithItsDocuments) {
     EXPECT_TRUE(csv.contains("Nota di credito;05-00001;02/05/2005;Rossi S.r.l.;22;;")) << csv.toStdString();
     EXPECT_TRUE(csv.contains(
         ("Totale;;;;;;;" + common::csvAmount(r.taxable) + ";" + common::csvAmount(r.tax) + "\r\n").toUtf8()));
+    // On paper the amounts are grouped by thousands, in the file they are not.
+    receivables::VatRegister large = r;
+    large.taxable = *common::Money::fromCents(123456789);
+    EXPECT_EQ(receivables::vatRegisterRows(large, false).last()[7], "1.234.567,89");
+    EXPECT_EQ(receivables::vatRegisterRows(large).last()[7], "1234567,89");
     for (const char* wrong : {"13/2005", "T5/2005", "giugno"})
         EXPECT_FALSE(receivables::parsePeriod(wrong)) << wrong;
 }
