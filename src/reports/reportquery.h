@@ -10,6 +10,8 @@
 
 namespace reports {
 
+struct ReaderStatements;
+
 // The statement that reads a template's records: the source's tables joined, the selection
 // formula as a where clause with bound values, the groups' and the source's order.
 class ReportQuery {
@@ -27,14 +29,16 @@ public:
 
 private:
     QString column(const FieldRef& field) const;
+    void groupStatements(ReaderStatements& statements, const QString& ids) const;
 
     const DataSource& m_source;
     std::vector<std::pair<const TableRef*, QString>> m_columns;  // table and column of c0, c1, ...
     QString m_sql;
-    QString m_select;  // "select <columns>"
-    QString m_tables;  // " from <table> <joins>"
-    QString m_where;   // " where <selection>", or empty
-    QString m_order;   // " order by <keys>", or empty
+    QString m_select;     // "select <columns>"
+    QString m_tables;     // " from <table> <joins>"
+    QString m_where;      // " where <selection>", or empty
+    QString m_condition;  // the selection alone
+    QString m_order;      // " order by <keys>", or empty
     QVariantList m_params;
 };
 

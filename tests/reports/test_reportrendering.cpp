@@ -170,6 +170,7 @@ TEST_F(ReportRendering, RequestFailuresComeBackAsReportErrors) {
 }  // namespace
 
 #include "data/recordset.h"
+#include "reports/formulaparser.h"
 #include "reports/reportquery.h"
 #include "reports/templateparser.h"
 
@@ -225,4 +226,64 @@ text 0 0 40 5 "{Doc.fat_Numero} {Cliente.anag_Denominazione}"
     ASSERT_TRUE(data.reader->next(row));
     EXPECT_EQ(row[0].toString(), numberAt(602));
     data.reader->release();
+}
+
+// A list grouped by customer reads a customer at a time, in the name's order: the same records in
+// the same order as the one statement that sorts them all, whatever the names' case, customers of
+// one name, invoices of no customer or of one that is gone, and a selection with "or" in it.
+TEST_F(StreamedRecords, GroupedByCustomerTheyComeInTheStatementsOrder) {
+    const reports::ReportTemplate t = reports::TemplateParser::parse(QStringLiteral(R"(
+page A4 portrait
+data Fattura
+from Fattura as Doc
+join left Anagrafica as Cliente on Cliente.anag_Contatore = Doc.fat_Codice_Cliente
+group Doc.fat_Codice_Cliente by Cliente.anag_Denominazione
+order Doc.fat_Data Doc.fat_Numero
+band details height 5
+text 0 0 40 5 "{Doc.fat_Numero} {Cliente.anag_Denominazione}"
+)"),
+                                                                     QStringLiteral("prova.rpt"));
+    QVariantList customers;
+    for (const char* name : {"alfa", "Beta", "ALFA", "beta", "Àlfa", "zeta", "", "Rossi"})
+        customers << addCustomer(QString::fromUtf8(name));
+    exec(QStringLiteral("update Anagrafica set anag_Denominazione = null where anag_Contatore = ?"),
+         {customers.last()});
+    customers << QVariant(9999) << QVariant();
+    data::Database::Transaction inserting(db());
+    for (int i = 1; i <= 5000; ++i)
+        exec(
+            QStringLiteral("insert into Fattura (fat_Numero, fat_Data, fat_Codice_Cliente) values (?, ?, ?)"),
+            {QStringLiteral("05-%1").arg(i, 5, 10, QLatin1Char('0')), QDate(2005, 1, 1).addDays((i * 7) % 50),
+             customers[(i * 13) % customers.size()]});
+    inserting.commit();
+    const reports::DataSource& source = t.sources.front();
+    const std::vector<reports::FieldRef> fields = {
+        {QStringLiteral("Doc"), QStringLiteral("fat_Numero")},
+        {QStringLiteral("Doc"), QStringLiteral("fat_Codice_Cliente")},
+        {QStringLiteral("Cliente"), QStringLiteral("anag_Denominazione")}};
+    for (const char* selection :
+         {"", "{Doc.fat_Data} < date(2005,1,10) or {Doc.fat_Data} > date(2005,2,10)"}) {
+        SCOPED_TRACE(selection);
+        std::optional<reports::FormulaExpression> formula;
+        if (*selection) formula = reports::FormulaParser::parse(QString::fromLatin1(selection));
+        const reports::ReportQuery query(source, fields, formula ? &*formula : nullptr);
+        QStringList expected;
+        {
+            const auto cursor = db().openCursor(query.sql(), query.params());
+            while (cursor->next())
+                expected << cursor->value(0).toString() + u'/' + cursor->value(1).toString() + u'/' +
+                                cursor->value(2).toString();
+        }
+        ASSERT_GT(expected.size(), 1000);
+        QStringList streamed;
+        reports::ReportData data = query.stream({});
+        std::vector<QVariant> row;
+        data.reader->seek(0);
+        while (data.reader->next(row))
+            streamed << row[0].toString() + u'/' + row[1].toString() + u'/' + row[2].toString();
+        data.reader->release();
+        ASSERT_EQ(streamed.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(streamed[i].toStdString(), expected[i].toStdString()) << i;
+    }
 }
