@@ -93,6 +93,12 @@ const QList<NamedCode>& vatNatures() {
     return codes;
 }
 
+QString codeName(const QList<NamedCode>& codes, const QString& code) {
+    for (const NamedCode& c : codes)
+        if (c.code == code) return c.name;
+    return code;
+}
+
 QString codeCaption(const QList<NamedCode>& codes, const QString& code) {
     for (const NamedCode& c : codes)
         if (c.code == code) return c.code + QStringLiteral(" - ") + c.name;

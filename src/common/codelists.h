@@ -18,6 +18,8 @@ const QList<NamedCode>& vatNatures();
 // The payment methods (ModalitaPagamento), MP01 (cash) to MP23.
 const QList<NamedCode>& paymentMethods();
 
+// "Contanti" for MP01; the code alone when it is not in the list.
+QString codeName(const QList<NamedCode>& codes, const QString& code);
 // "RF01 - Ordinario"; the code alone when it is not in the list.
 QString codeCaption(const QList<NamedCode>& codes, const QString& code);
 bool containsCode(const QList<NamedCode>& codes, const QString& code);

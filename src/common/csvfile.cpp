@@ -1,5 +1,8 @@
 #include "common/csvfile.h"
 
+#include "platform/appstate.h"
+#include "platform/dialogs.h"
+
 #include <QSaveFile>
 
 namespace common {
@@ -36,6 +39,13 @@ bool writeCsv(const QString& path, const QList<QStringList>& rows) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(csvText(rows));
     return file.commit();
+}
+
+bool saveCsv(const QString& path, const QList<QStringList>& rows) {
+    if (writeCsv(path, rows)) return true;
+    platform::dialogs().message(QStringLiteral("Impossibile scrivere il file %1.").arg(path),
+                                platform::appState().TitoloApplicazione, platform::Icon::Warning);
+    return false;
 }
 
 }  // namespace common

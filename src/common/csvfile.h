@@ -16,5 +16,7 @@ QByteArray csvText(const QList<QStringList>& rows);
 QString csvAmount(Money amount);
 // Writes the list to a file; false when it cannot be written.
 bool writeCsv(const QString& path, const QList<QStringList>& rows);
+// The same, telling the user when the file cannot be written.
+bool saveCsv(const QString& path, const QList<QStringList>& rows);
 
 }  // namespace common

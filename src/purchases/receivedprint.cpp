@@ -99,32 +99,7 @@ QString importTimeText(const QString& stored) {
 }
 
 QString paymentMethodName(const QString& code) {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("MP01"), QStringLiteral("Contanti")},
-        {QStringLiteral("MP02"), QStringLiteral("Assegno")},
-        {QStringLiteral("MP03"), QStringLiteral("Assegno circolare")},
-        {QStringLiteral("MP04"), QStringLiteral("Contanti presso Tesoreria")},
-        {QStringLiteral("MP05"), QStringLiteral("Bonifico")},
-        {QStringLiteral("MP06"), QStringLiteral("Vaglia cambiario")},
-        {QStringLiteral("MP07"), QStringLiteral("Bollettino bancario")},
-        {QStringLiteral("MP08"), QStringLiteral("Carta di pagamento")},
-        {QStringLiteral("MP09"), QStringLiteral("RID")},
-        {QStringLiteral("MP10"), QStringLiteral("RID utenze")},
-        {QStringLiteral("MP11"), QStringLiteral("RID veloce")},
-        {QStringLiteral("MP12"), QStringLiteral("RIBA")},
-        {QStringLiteral("MP13"), QStringLiteral("MAV")},
-        {QStringLiteral("MP14"), QStringLiteral("Quietanza erario")},
-        {QStringLiteral("MP15"), QStringLiteral("Giroconto su conti di contabilità speciale")},
-        {QStringLiteral("MP16"), QStringLiteral("Domiciliazione bancaria")},
-        {QStringLiteral("MP17"), QStringLiteral("Domiciliazione postale")},
-        {QStringLiteral("MP18"), QStringLiteral("Bollettino di c/c postale")},
-        {QStringLiteral("MP19"), QStringLiteral("SEPA Direct Debit")},
-        {QStringLiteral("MP20"), QStringLiteral("SEPA Direct Debit CORE")},
-        {QStringLiteral("MP21"), QStringLiteral("SEPA Direct Debit B2B")},
-        {QStringLiteral("MP22"), QStringLiteral("Trattenuta su somme già riscosse")},
-        {QStringLiteral("MP23"), QStringLiteral("PagoPA")},
-    };
-    return names.value(code, code);
+    return common::codeName(common::paymentMethods(), code);
 }
 
 reports::ReportDocument receivedInvoiceDocument(const ReceivedInvoice& invoice, const RegisterEntry& entry,

@@ -159,9 +159,7 @@ void frmScadenzario::cmdEsportaCsv_Click() {
         QDir(platform::programFolder()).filePath(QStringLiteral("scadenzario.csv")),
         QStringLiteral("File CSV (*.csv)"));
     if (!path) return;
-    if (!common::writeCsv(*path, instalmentRows(m_open)))
-        platform::dialogs().message(QStringLiteral("Impossibile scrivere il file %1.").arg(*path),
-                                    platform::appState().TitoloApplicazione, platform::Icon::Warning);
+    common::saveCsv(*path, instalmentRows(m_open));
 }
 
 namespace {

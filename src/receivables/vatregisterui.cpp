@@ -37,10 +37,7 @@ bool saveRows(const QString& title, const QString& suggested, const QList<QStrin
     const std::optional<QString> path = platform::dialogs().saveFile(
         title, QDir(platform::programFolder()).filePath(suggested), QStringLiteral("File CSV (*.csv)"));
     if (!path) return false;
-    if (common::writeCsv(*path, rows)) return true;
-    platform::dialogs().message(QStringLiteral("Impossibile scrivere il file %1.").arg(*path),
-                                platform::appState().TitoloApplicazione, platform::Icon::Warning);
-    return false;
+    return common::saveCsv(*path, rows);
 }
 
 const QList<ListColumn> kVatColumns = {

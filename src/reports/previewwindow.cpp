@@ -251,9 +251,7 @@ void PreviewWindow::saveAsCsv() {
         tellFailure(e.description());
         return;
     }
-    if (!common::writeCsv(path, rows))
-        platform::dialogs().message(QStringLiteral("Impossibile scrivere il file %1.").arg(path),
-                                    platform::appState().TitoloApplicazione, platform::Icon::Warning);
+    common::saveCsv(path, rows);
 }
 
 }  // namespace reports

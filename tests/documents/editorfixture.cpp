@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 
 #include "documents/documenteditor.h"
+#include "documents/documentkind.h"
 #include "ui/datagrid.h"
 
 #include <QAbstractItemModel>
@@ -9,6 +10,15 @@
 #include <QTest>
 
 namespace documents_test {
+
+void EditorFixture::addOtherEditors() {
+    for (const char* file : {"DDT.rpt", "preventivo.rpt", "NotaCredito.rpt"})
+        EXPECT_TRUE(folder.copyResource(QString::fromLatin1(file)));
+    for (const documents::DocumentKind* kind :
+         {&documents::deliveryNoteKind(), &documents::quoteKind(), &documents::creditNoteKind()})
+        screens.registerScreen(
+            kind->screen, [kind] { return new documents::DocumentEditor(*kind); }, ui::Placement::TopLeft);
+}
 
 EditorFixture::EditorFixture() {
     EXPECT_TRUE(folder.copyResource(QStringLiteral("fattura.rpt")));

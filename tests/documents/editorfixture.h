@@ -26,6 +26,9 @@ protected:
 
     // Opens the invoice editor (or brings the open one forward).
     documents::DocumentEditor* open();
+    // The editors of the delivery note, the quote and the credit note beside the invoice's, with
+    // their templates.
+    void addOtherEditors();
     // Ten invoices 05-00001 .. 05-00010 of one customer; the first has two lines.
     void addTenInvoices();
 

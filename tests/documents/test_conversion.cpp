@@ -33,12 +33,7 @@ struct Line {
 class Conversion : public EditorFixture {
 protected:
     Conversion() {
-        for (const char* file : {"DDT.rpt", "preventivo.rpt", "NotaCredito.rpt"})
-            EXPECT_TRUE(folder.copyResource(QString::fromLatin1(file)));
-        for (const DocumentKind* kind :
-             {&documents::deliveryNoteKind(), &documents::quoteKind(), &documents::creditNoteKind()})
-            screens.registerScreen(
-                kind->screen, [kind] { return new DocumentEditor(*kind); }, ui::Placement::TopLeft);
+        addOtherEditors();
         screens.registerScreen("frmFatturaDifferita", [] { return new documents::frmFatturaDifferita; });
     }
 

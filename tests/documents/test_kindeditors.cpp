@@ -32,14 +32,7 @@ enum { Numero, Descrizione, Quantita, Prezzo, Importo, Iva, Totale };
 // The editors of the delivery note, the quote and the credit note beside the invoice's.
 class KindEditor : public EditorFixture {
 protected:
-    KindEditor() {
-        for (const char* file : {"DDT.rpt", "preventivo.rpt", "NotaCredito.rpt"})
-            EXPECT_TRUE(folder.copyResource(QString::fromLatin1(file)));
-        for (const DocumentKind* kind :
-             {&documents::deliveryNoteKind(), &documents::quoteKind(), &documents::creditNoteKind()})
-            screens.registerScreen(
-                kind->screen, [kind] { return new DocumentEditor(*kind); }, ui::Placement::TopLeft);
-    }
+    KindEditor() { addOtherEditors(); }
 
     DocumentEditor* open(const DocumentKind& kind) {
         m_editor = qobject_cast<DocumentEditor*>(screens.open(kind.screen));

@@ -33,12 +33,7 @@ namespace {
 class Workflow : public EditorFixture {
 protected:
     Workflow() {
-        for (const char* file : {"DDT.rpt", "preventivo.rpt", "NotaCredito.rpt"})
-            EXPECT_TRUE(folder.copyResource(QString::fromLatin1(file)));
-        for (const DocumentKind* kind :
-             {&documents::deliveryNoteKind(), &documents::quoteKind(), &documents::creditNoteKind()})
-            screens.registerScreen(
-                kind->screen, [kind] { return new DocumentEditor(*kind); }, ui::Placement::TopLeft);
+        addOtherEditors();
         screens.registerScreen("frmFatturaDifferita", [] { return new documents::frmFatturaDifferita; });
         db->execute(
             "update Impostazione set imp_Denominazione = 'Tessaro S.n.c.', imp_Partita_Iva = '01234567897', "

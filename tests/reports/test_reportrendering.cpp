@@ -174,12 +174,11 @@ TEST_F(ReportRendering, RequestFailuresComeBackAsReportErrors) {
 #include "reports/reportquery.h"
 #include "reports/templateparser.h"
 
-class StreamedRecords : public ReportFixture {};
-
-// The records a report reads through its reader are the statement's, in its order, across
-// several windows and from any record on; one deleted since the order was read is left out.
-TEST_F(StreamedRecords, AreTheStatementsInItsOrderWithoutOnesDeletedSince) {
-    const reports::ReportTemplate t = reports::TemplateParser::parse(QStringLiteral(R"(
+class StreamedRecords : public ReportFixture {
+protected:
+    // Invoices grouped by customer in the name's order, as the invoice list reads them.
+    static reports::ReportTemplate invoicesByCustomer() {
+        return reports::TemplateParser::parse(QStringLiteral(R"(
 page A4 portrait
 data Fattura
 from Fattura as Doc
@@ -189,7 +188,14 @@ order Doc.fat_Data Doc.fat_Numero
 band details height 5
 text 0 0 40 5 "{Doc.fat_Numero} {Cliente.anag_Denominazione}"
 )"),
-                                                                     QStringLiteral("prova.rpt"));
+                                              QStringLiteral("prova.rpt"));
+    }
+};
+
+// The records a report reads through its reader are the statement's, in its order, across
+// several windows and from any record on; one deleted since the order was read is left out.
+TEST_F(StreamedRecords, AreTheStatementsInItsOrderWithoutOnesDeletedSince) {
+    const reports::ReportTemplate t = invoicesByCustomer();
     const qlonglong rossi = addCustomer(QStringLiteral("Rossi"));
     const qlonglong bianchi = addCustomer(QStringLiteral("Bianchi"));
     for (int i = 1; i <= 700; ++i)
@@ -232,17 +238,7 @@ text 0 0 40 5 "{Doc.fat_Numero} {Cliente.anag_Denominazione}"
 // the same order as the one statement that sorts them all, whatever the names' case, customers of
 // one name, invoices of no customer or of one that is gone, and a selection with "or" in it.
 TEST_F(StreamedRecords, GroupedByCustomerTheyComeInTheStatementsOrder) {
-    const reports::ReportTemplate t = reports::TemplateParser::parse(QStringLiteral(R"(
-page A4 portrait
-data Fattura
-from Fattura as Doc
-join left Anagrafica as Cliente on Cliente.anag_Contatore = Doc.fat_Codice_Cliente
-group Doc.fat_Codice_Cliente by Cliente.anag_Denominazione
-order Doc.fat_Data Doc.fat_Numero
-band details height 5
-text 0 0 40 5 "{Doc.fat_Numero} {Cliente.anag_Denominazione}"
-)"),
-                                                                     QStringLiteral("prova.rpt"));
+    const reports::ReportTemplate t = invoicesByCustomer();
     QVariantList customers;
     for (const char* name : {"alfa", "Beta", "ALFA", "beta", "Àlfa", "zeta", "", "Rossi"})
         customers << addCustomer(QString::fromUtf8(name));
